@@ -1,0 +1,136 @@
+// Native implementation of the platform seams, for tests and the host simulator on Linux.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+
+#include "support/Platform.h"
+#include "support/TextConversion.h"
+#include "support/native/NativePlatform.h"
+
+namespace zv::platform {
+namespace {
+
+// Threads: any; guarded by gMutex.
+std::mutex gMutex;
+std::string gRoot;
+native::OpenDocumentHandler gOpenHandler;
+
+const char* FolderName(KnownFolder folder) {
+  switch (folder) {
+    case KnownFolder::RoamingAppData:
+      return "AppData/Roaming";
+    case KnownFolder::LocalAppData:
+      return "AppData/Local";
+    case KnownFolder::ProgramData:
+      return "ProgramData";
+    case KnownFolder::Documents:
+      return "Documents";
+  }
+  return "";
+}
+
+}  // namespace
+
+namespace native {
+
+void SetKnownFolderRoot(const std::string& root) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gRoot = root;
+}
+
+std::string KnownFolderRoot() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gRoot;
+}
+
+void SetOpenDocumentHandler(OpenDocumentHandler handler) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gOpenHandler = std::move(handler);
+}
+
+std::string NativePathString(const std::u16string& path) {
+  std::string text = Utf16ToUtf8(path);
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  return text;
+}
+
+}  // namespace native
+
+std::u16string KnownFolderPath(KnownFolder folder) {
+  const std::string root = native::KnownFolderRoot();
+  if (root.empty()) return {};
+  std::string path = root + "/" + FolderName(folder);
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);  // a real known folder always exists
+  std::u16string wide = Utf8ToUtf16(path);
+  for (char16_t& c : wide) {
+    if (c == u'/') c = u'\\';
+  }
+  return wide;
+}
+
+bool CreateDirectoryTree(const std::u16string& path) {
+  std::error_code ec;
+  const auto fsPath = ToFsPath(path);
+  std::filesystem::create_directories(fsPath, ec);
+  return std::filesystem::is_directory(fsPath, ec);
+}
+
+bool CopyFolderInto(const std::u16string& source, const std::u16string& destinationParent) {
+  std::error_code ec;
+  const auto from = ToFsPath(source);
+  if (!std::filesystem::is_directory(from, ec)) return false;
+  const auto to = ToFsPath(destinationParent) / from.filename();
+  std::filesystem::copy(
+      from, to,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+      ec);
+  return !ec;
+}
+
+bool OpenDocument(const std::u16string& path) {
+  native::OpenDocumentHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    handler = gOpenHandler;
+  }
+  return handler ? handler(native::NativePathString(path)) : false;
+}
+
+std::filesystem::path ToFsPath(const std::u16string& path) {
+  return std::filesystem::path(native::NativePathString(path));
+}
+
+std::FILE* OpenCFile(const std::u16string& path, const char* mode) {
+  return std::fopen(native::NativePathString(path).c_str(), mode);
+}
+
+bool ReplaceFileAtomically(const std::u16string& source, const std::u16string& target) {
+  const std::string from = native::NativePathString(source);
+  const std::string to = native::NativePathString(target);
+  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  // Make the rename itself durable: sync the folder that holds both names.
+  const auto slash = to.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+unsigned long LastErrorCode() { return static_cast<unsigned long>(errno); }
+
+}  // namespace zv::platform

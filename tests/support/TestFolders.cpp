@@ -1,0 +1,101 @@
+#include "TestFolders.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "support/Log.h"
+#include "support/Platform.h"
+#include "support/Settings.h"
+
+#ifndef _WIN32
+#include "support/native/NativePlatform.h"
+#endif
+
+namespace zv::testing {
+namespace {
+
+std::filesystem::path Fs(const filesystempath& path) { return platform::ToFsPath(path.native()); }
+
+}  // namespace
+
+void TestFolders::SetUp() {
+#ifndef _WIN32
+  std::random_device random;
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("trovia-test-" + std::to_string(random()) + std::to_string(random()));
+  std::filesystem::create_directories(root);
+  mRoot = root.string();
+  platform::native::SetKnownFolderRoot(mRoot);
+#endif
+  RemoveProductFiles();
+}
+
+void TestFolders::TearDown() {
+  CloseLog();
+  RemoveProductFiles();
+#ifndef _WIN32
+  platform::native::SetKnownFolderRoot("");
+  std::error_code ec;
+  std::filesystem::remove_all(mRoot, ec);
+#endif
+}
+
+void TestFolders::RemoveProductFiles() {
+  std::error_code ec;
+  for (const auto folder :
+       {platform::KnownFolder::RoamingAppData, platform::KnownFolder::LocalAppData,
+        platform::KnownFolder::ProgramData}) {
+    std::filesystem::remove_all(Fs(Folder(folder) / kProductFolderName), ec);
+  }
+  std::filesystem::remove(Fs(Folder(platform::KnownFolder::Documents) / kLogFileName), ec);
+}
+
+bool TestFolders::Exists(const filesystempath& path) {
+  std::error_code ec;
+  return std::filesystem::exists(Fs(path), ec);
+}
+
+bool TestFolders::IsDirectory(const filesystempath& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(Fs(path), ec);
+}
+
+std::string TestFolders::ReadText(const filesystempath& path) {
+  std::ifstream in(Fs(path));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void TestFolders::WriteText(const filesystempath& path, const std::string& text) {
+  std::ofstream out(Fs(path), std::ios::out | std::ios::trunc);
+  out << text;
+  ASSERT_TRUE(out.good()) << path.u8string();
+}
+
+void TestFolders::MakeDirectory(const filesystempath& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(Fs(path), ec);
+  ASSERT_FALSE(ec) << path.u8string() << ": " << ec.message();
+}
+
+void TestFolders::Remove(const filesystempath& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(Fs(path), ec);
+}
+
+void UseUtcTimeZone() {
+#ifdef _WIN32
+  _putenv("TZ=UTC0");
+  _tzset();
+#else
+  setenv("TZ", "UTC0", 1);
+  tzset();
+#endif
+}
+
+}  // namespace zv::testing
