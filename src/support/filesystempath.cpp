@@ -1,11 +1,11 @@
 #include "support/filesystempath.h"
 
+#include "support/KnownFolders.h"
 #include "support/TextConversion.h"
 
 namespace zv {
 
-filesystempath::filesystempath(platform::KnownFolder folder)
-    : mPath(platform::KnownFolderPath(folder)) {}
+filesystempath::filesystempath(platform::KnownFolder folder) : mPath(ResolveKnownFolder(folder)) {}
 
 filesystempath::filesystempath(std::string_view utf8) : mPath(Utf8ToUtf16(utf8)) {}
 

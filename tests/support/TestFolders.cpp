@@ -7,13 +7,9 @@
 #include <random>
 #include <sstream>
 
+#include "support/KnownFolders.h"
 #include "support/Log.h"
 #include "support/Platform.h"
-#include "support/Settings.h"
-
-#ifndef _WIN32
-#include "support/native/NativePlatform.h"
-#endif
 
 namespace zv::testing {
 namespace {
@@ -23,35 +19,19 @@ std::filesystem::path Fs(const filesystempath& path) { return platform::ToFsPath
 }  // namespace
 
 void TestFolders::SetUp() {
-#ifndef _WIN32
   std::random_device random;
   const auto root = std::filesystem::temp_directory_path() /
                     ("trovia-test-" + std::to_string(random()) + std::to_string(random()));
   std::filesystem::create_directories(root);
-  mRoot = root.string();
-  platform::native::SetKnownFolderRoot(mRoot);
-#endif
-  RemoveProductFiles();
+  mRoot = root.u8string();
+  SetKnownFolderRoot(mRoot);
 }
 
 void TestFolders::TearDown() {
   CloseLog();
-  RemoveProductFiles();
-#ifndef _WIN32
-  platform::native::SetKnownFolderRoot("");
+  SetKnownFolderRoot("");
   std::error_code ec;
-  std::filesystem::remove_all(mRoot, ec);
-#endif
-}
-
-void TestFolders::RemoveProductFiles() {
-  std::error_code ec;
-  for (const auto folder :
-       {platform::KnownFolder::RoamingAppData, platform::KnownFolder::LocalAppData,
-        platform::KnownFolder::ProgramData}) {
-    std::filesystem::remove_all(Fs(Folder(folder) / kProductFolderName), ec);
-  }
-  std::filesystem::remove(Fs(Folder(platform::KnownFolder::Documents) / kLogFileName), ec);
+  std::filesystem::remove_all(std::filesystem::u8path(mRoot), ec);
 }
 
 bool TestFolders::Exists(const filesystempath& path) {

@@ -8,14 +8,10 @@
 
 namespace zv::testing {
 
-// Gives each test clean known folders. Natively they live in a fresh temporary directory; under
-// Windows (Wine) they are the prefix's real folders, from which the product's files are removed
-// before and after each test.
+// Gives each test empty known folders of its own, under a fresh temporary directory that is
+// removed afterwards, so tests may run in parallel.
 class TestFolders : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
+ public:
   static filesystempath Folder(platform::KnownFolder folder) { return filesystempath(folder); }
   static bool Exists(const filesystempath& path);
   static bool IsDirectory(const filesystempath& path);
@@ -25,8 +21,11 @@ class TestFolders : public ::testing::Test {
   static void MakeDirectory(const filesystempath& path);
   static void Remove(const filesystempath& path);
 
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
  private:
-  void RemoveProductFiles();
   std::string mRoot;
 };
 

@@ -16,36 +16,11 @@ namespace {
 
 // Threads: any; guarded by gMutex.
 std::mutex gMutex;
-std::string gRoot;
 native::OpenDocumentHandler gOpenHandler;
-
-const char* FolderName(KnownFolder folder) {
-  switch (folder) {
-    case KnownFolder::RoamingAppData:
-      return "AppData/Roaming";
-    case KnownFolder::LocalAppData:
-      return "AppData/Local";
-    case KnownFolder::ProgramData:
-      return "ProgramData";
-    case KnownFolder::Documents:
-      return "Documents";
-  }
-  return "";
-}
 
 }  // namespace
 
 namespace native {
-
-void SetKnownFolderRoot(const std::string& root) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gRoot = root;
-}
-
-std::string KnownFolderRoot() {
-  std::lock_guard<std::mutex> lock(gMutex);
-  return gRoot;
-}
 
 void SetOpenDocumentHandler(OpenDocumentHandler handler) {
   std::lock_guard<std::mutex> lock(gMutex);
@@ -62,18 +37,8 @@ std::string NativePathString(const std::u16string& path) {
 
 }  // namespace native
 
-std::u16string KnownFolderPath(KnownFolder folder) {
-  const std::string root = native::KnownFolderRoot();
-  if (root.empty()) return {};
-  std::string path = root + "/" + FolderName(folder);
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);  // a real known folder always exists
-  std::u16string wide = Utf8ToUtf16(path);
-  for (char16_t& c : wide) {
-    if (c == u'/') c = u'\\';
-  }
-  return wide;
-}
+// Linux has no known folders: the native build finds them only under a root (KnownFolders.h).
+std::u16string KnownFolderPath(KnownFolder) { return {}; }
 
 bool CreateDirectoryTree(const std::u16string& path) {
   std::error_code ec;
