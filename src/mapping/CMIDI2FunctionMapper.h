@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapping/CMIDIAction.h"
+#include "support/filesystempath.h"
+
+class CMIDIControl;
+class CMIDIDevice;
+namespace ZelvaneMidi {
+class MidiControlSurface;
+}
+
+using BindingList = std::vector<CMIDIActionPtr>;
+
+// The binding engine of one controller: eight layers of control bindings, a general key list and
+// a mixer key list, the current layer and fader bank, and all feedback to the controller.
+// Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
+// dialogs and timers; it has no lock of its own.
+class CMIDI2FunctionMapper {
+ public:
+  static constexpr std::uint8_t kLayerCount = 8;
+
+  CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* host, CMIDIDevice* device);
+  ~CMIDI2FunctionMapper();
+  CMIDI2FunctionMapper(const CMIDI2FunctionMapper&) = delete;
+  CMIDI2FunctionMapper& operator=(const CMIDI2FunctionMapper&) = delete;
+
+  // Construction and files.
+  void InitLayers();
+  zv::filesystempath GetMappingFilePath() const;
+  bool LoadMappingFile(const zv::filesystempath& path);
+  bool SaveMappingFile();
+  void LoadDefaultMapping();
+  void ResetMapping();
+  void SetOutputPort(const std::string& name);
+  void SwitchDeviceProtocol(char code);
+  // Applies one mapping-file line; throws on the errors that end a file read.
+  void ApplyLine(const std::string& line);
+  // The whole mapping file's text, as SaveMappingFile writes it.
+  std::string WriteMapping() const;
+
+  // Filing.
+  void AddKeyBinding(const CMIDIActionPtr& action);
+  void AddControlBinding(const CMIDIActionPtr& action);
+  void CopyBinding(const CMIDIActionPtr& action, BindingList& list, bool overwrite);
+  void CopyBindings(const BindingList& source, BindingList& list, bool overwrite);
+  void CopyKeyToOtherKeyList(char kind, std::uint8_t channel, std::uint8_t number, bool overwrite);
+  void CopyControlToLayer(char kind, std::uint8_t channel, std::uint8_t number, std::uint8_t layer,
+                          bool overwrite);
+
+  // Lookups.
+  static CMIDIAction* FindAction(const BindingList& list, std::uint8_t channel, std::uint8_t number,
+                                 char kind);
+  CMIDIAction* FindKeyAction(std::uint8_t channel, std::uint8_t note);
+  CMIDIAction* FindControlAction(std::uint8_t channel, std::uint8_t controller);
+  CMIDIAction* FindPitchBendAction(std::uint8_t channel);
+  CMIDIAction* FindActionForLayer(std::uint8_t layer, const CMIDIControl& control);
+  bool IsButton(std::uint8_t controller) const;
+  BindingList& KeyListInUse() {
+    return currentLayer == mixerLayer ? mixerKeyFunctions : keyFunctions;
+  }
+
+  // Dispatch.
+  void KeyReleased(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity);
+
+  // Layers and banks.
+  void setLayer(std::uint8_t layer);
+  void SetFaderBank(std::uint8_t bank);
+  void IncrementFaderBank();
+  void ComputeBankSize();
+  // Asks the host whether layers and banks may change now.
+  bool HostGateAllows();
+  // Bank arithmetic: relative channel on the current bank to absolute (0 stays 0).
+  std::uint32_t AbsoluteChannel(std::uint32_t relative) const;
+  // Absolute channel to relative on the current bank; false when outside the bank.
+  bool RelativeChannel(std::uint32_t absolute, std::uint32_t& relative) const;
+
+  // Feedback.
+  void UpdateController();
+  void UpdateKeyLEDs();
+  void UpdateDisplayLabels();
+  void ShowLayerOnDisplay(const std::string& text);
+  void ShowActionInfo(CMIDIAction* action, float value, bool showValue);
+  void SendLayerInfo();
+  void LumetriAllChanged();
+
+  // Host-change notifications.
+  void NotifyControlValue(const CMIDIAction& probe, float value);
+  void NotifyMatchingActions(const CMIDIAction& probe, bool on);
+  void UpdateLumetriFeedback(const std::string& name, float value);
+  void UpdateFaderFeedback(std::uint32_t channel, float value);
+  void UpdateEncoderFeedback(std::uint32_t channel, float value);
+  void UpdatePanFeedback(std::uint32_t channel, float value);
+  void UpdateSelectLEDs(std::uint32_t channel);
+  void UpdateMeterLevels(const std::vector<std::pair<std::uint32_t, float>>& levels);
+
+  ZelvaneMidi::MidiControlSurface* GetHost() const { return host; }
+  CMIDIDevice* GetDevice() const { return device; }
+  bool IsEnabled() const { return enabled; }
+
+  std::uint8_t mixerLayer = 0;
+  ZelvaneMidi::MidiControlSurface* host;  // not owned
+  CMIDIDevice* device;                    // not owned
+  std::string outputPort;
+  std::vector<BindingList> layers;
+  BindingList keyFunctions;
+  BindingList mixerKeyFunctions;
+  std::uint8_t currentLayer = 0;
+  std::uint8_t layerCount = kLayerCount;
+  std::uint8_t faderBank = 0;
+  std::uint8_t bankSize = 8;
+  bool enabled = true;
+  bool faderMax15dB = false;
+  bool showInfo = false;
+  bool infoSent = false;
+  bool loading = false;
+
+ private:
+  void ClearLists();
+  void SortLists();
+  void FileInto(BindingList& list, const CMIDIActionPtr& action);
+  void EnsureBinding(BindingList& list, const CMIDIAction& action);
+  void ApplyBindingLine(const std::string& line);
+  void ApplyTypeLine(const std::string& line);
+  void SendToPipe(const std::string& line);
+  void SetEnabled(bool on);
+};

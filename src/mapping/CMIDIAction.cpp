@@ -1,0 +1,152 @@
+#include "mapping/CMIDIAction.h"
+
+#include <cmath>
+
+#include "host/MidiControlSurface.h"
+#include "mapping/CMIDI2FunctionMapper.h"
+#include "mapping/CMIDIActionFactory.h"
+#include "mapping/ValueScaling.h"
+
+bool CMIDIAction::IsLess(const CMIDIAction&) const { return false; }
+
+bool CMIDIAction::IsEqual(const CMIDIAction&) const { return true; }
+
+bool CMIDIAction::MatchesArguments(const std::string& text) const {
+  std::string arguments;
+  WriteArguments(arguments);
+  return text == arguments;
+}
+
+bool CMIDIAction::CheckAssignable(std::string&) const { return true; }
+
+void CMIDIAction::WriteArguments(std::string&) const {}
+
+void CMIDIAction::WriteLine(std::string& out) const {
+  out += kind;
+  out += ' ';
+  out += std::to_string(number);
+  out += ' ';
+  out += ActionKeyword(GetTypeCode());
+  out += ' ';
+  WriteArguments(out);
+}
+
+void CMIDIAction::GetShortLabel(std::string& out) const { out += "TODO"; }
+
+void CMIDIAction::GetDisplayName(std::string& out) const { out += "TODO"; }
+
+void CMIDIAction::GetInfoText(std::string& out) const { GetReadableName(out); }
+
+void CMIDIAction::GetReadableName(std::string& out) const {
+  std::string name;
+  GetDisplayName(name);
+  for (char& c : name) {
+    if (c == '.') c = ' ';
+  }
+  out += name;
+}
+
+std::uint32_t CMIDIAction::GetTypeCode() const { return kActionNone; }
+
+bool CMIDIAction::IsValueAction() const { return false; }
+
+void CMIDIAction::OnRelative(std::uint8_t num, std::uint8_t value) {
+  int step = value >= 65 ? 64 - static_cast<int>(value) : static_cast<int>(value);
+  if (step > 4) step = 4;
+  if (step < -4) step = -4;
+  ApplyDelta(num, step);
+}
+
+void CMIDIAction::OnAbsolute7(std::uint8_t num, std::uint8_t value) {
+  ApplyValue(num, static_cast<float>(ValueScaling::PanCurve(value)));
+}
+
+void CMIDIAction::OnButtonCC(std::uint8_t num, std::uint8_t value) {
+  if (value != 0) {
+    OnPress(0, num, value);
+  } else {
+    OnRelease(0, num, value);
+  }
+}
+
+void CMIDIAction::OnAbsolute14(std::uint8_t channel, std::uint16_t value) {
+  const double scaled = static_cast<double>(value) / 16383.0 * 201.0 - 100.0;
+  ApplyValue(channel, static_cast<float>(scaled));
+}
+
+float CMIDIAction::ApplyDelta(std::uint8_t, int) { return 0.0f; }
+
+float CMIDIAction::ApplyValue(std::uint8_t, float value) { return value; }
+
+void CMIDIAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t) {}
+
+void CMIDIAction::OnRelease(std::uint8_t, std::uint8_t, std::uint8_t) {
+  if (mapper) mapper->UpdateKeyLEDs();
+}
+
+std::uint8_t CMIDIAction::GetFeedback7() { return 0; }
+
+std::uint16_t CMIDIAction::GetFeedback14() { return 0; }
+
+bool CMIDIAction::IsLit() { return false; }
+
+float CMIDIAction::GetRangeMin() const { return 0.0f; }
+
+float CMIDIAction::GetRangeMax() const { return 0.0f; }
+
+std::uint8_t CMIDIAction::ValueTo7(float value) const {
+  if (std::isnan(value)) value = 0.0f;
+  if (value < -100.0f) value = -100.0f;
+  if (value > 100.0f) value = 100.0f;
+  return ValueScaling::InversePanCurve(static_cast<int>(value));
+}
+
+std::uint16_t CMIDIAction::ValueTo14(float value) const {
+  double scaled = std::round((static_cast<double>(value) + 100.0) / 201.0 * 16383.0);
+  if (!(scaled >= 0.0)) scaled = 0.0;  // also NaN
+  if (scaled > 16383.0) scaled = 16383.0;
+  return static_cast<std::uint16_t>(scaled);
+}
+
+void CMIDIAction::Reset() {}
+
+bool CMIDIAction::IsNoAction() const { return false; }
+
+void CMIDIAction::ShowValueText(const std::string& text) {
+  if (!mapper || !mapper->GetHost()) return;
+  std::string message;
+  GetDisplayName(message);
+  message += " : ";
+  message += text;
+  mapper->GetHost()->SendInfoMessage(message);
+}
+
+std::string CMIDIAction::Line() const {
+  std::string s;
+  WriteLine(s);
+  return s;
+}
+
+std::string CMIDIAction::ShortLabel() const {
+  std::string s;
+  GetShortLabel(s);
+  return s;
+}
+
+std::string CMIDIAction::DisplayName() const {
+  std::string s;
+  GetDisplayName(s);
+  return s;
+}
+
+std::string CMIDIAction::InfoText() const {
+  std::string s;
+  GetInfoText(s);
+  return s;
+}
+
+std::string CMIDIAction::ReadableName() const {
+  std::string s;
+  GetReadableName(s);
+  return s;
+}

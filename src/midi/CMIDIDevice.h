@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "midi/ControlGroup.h"
+#include "midi/ControlModeInfo.h"
+#include "midi/FeedbackRecord.h"
+#include "support/filesystempath.h"
+
+class CMIDIDeviceHandler;
+class CMIDIOutput;
+
+// One controller: input port, paired output, identity, per-type configuration, controller modes
+// and layout. Devices live for the whole process, so plain pointers to them stay valid.
+// Threads: configured on the host thread, read on the MIDI input and queue threads; only mId is
+// guarded (by mLock). SendFeedback runs on whichever thread produces feedback.
+class CMIDIDevice {
+ public:
+  enum ControlMode : std::uint32_t {
+    kModeUnknown = 0,
+    kModeButton = 1,
+    kModeAbsolute = 2,
+    kModeRelativeMackie = 3,
+    kModeRelative1 = 4,
+    kModeRelative2 = 5,
+    kModeRelative3 = 6,
+  };
+  // Longest feedback burst handed to the output in one call.
+  static constexpr std::size_t kFeedbackBufferSize = 512;
+
+  CMIDIDevice();
+  virtual ~CMIDIDevice();  // 0
+  CMIDIDevice(const CMIDIDevice&) = delete;
+  CMIDIDevice& operator=(const CMIDIDevice&) = delete;
+
+  virtual void Identify() {}                                                    // 1
+  virtual int SetOutput(CMIDIOutput* output) { return (void)output, 0; }        // 2
+  virtual bool UsesOutput(CMIDIOutput* output) { return (void)output, false; }  // 3
+  virtual void Reserved4() {}                                                   // 4
+
+  // Encodes the records (after the driver's PrepareFeedback) and sends them in one burst.
+  void SendFeedback(std::vector<FeedbackRecord> records);
+
+  // Controller modes.
+  std::uint32_t GetControlMode(std::uint8_t controller);
+  bool IsDeltaControl(std::uint8_t controller);
+  std::uint32_t DetectControlMode(std::uint8_t controller);
+
+  // Takes another type letter as the mapping file's type line does: remembers the original type
+  // on the first switch. (Driver re-creation and reconfiguration follow with the MIDI engine.)
+  void SwitchType(char letter);
+  // The protocol switch of the controller options: '0' goes back to the identified type.
+  void ChangeType(char letter);
+
+  // The per-device settings file: the decided mode of every controller of a generic device.
+  zv::filesystempath GetDeviceSettingsPath() const;
+  void LoadDeviceSettings();
+  void SaveDeviceSettings();
+  // The file's text for the current modes; empty when no controller has a decided mode.
+  std::string WriteDeviceSettings() const;
+
+  char GetId();
+  void SetId(char id);
+
+  std::string mName;
+  std::string mPortName;
+  char mId = 0;  // guarded by mLock
+  char mType = 'Z';
+  bool mHasSentData = false;
+  bool mReported = false;
+  bool mKnownModel = false;
+  bool mEnabled = true;
+  bool mInSysEx = false;
+  std::vector<std::uint8_t> mSysExBuffer;
+  std::unique_ptr<CMIDIDeviceHandler> mHandler;
+  std::mutex mLock;
+  bool mPerControlModes = false;
+  bool mSettingsDirty = false;
+  std::map<std::uint8_t, ControlModeInfo> mControlModes;
+  bool mLedByControlChange = false;
+  bool mReleaseMessages = false;
+  bool mValueFeedback = false;
+  std::vector<std::uint8_t> mLedControls;
+  std::set<std::uint8_t> mButtonControls;
+  std::vector<std::uint8_t> mLabelControls;
+  std::set<std::uint8_t> mDeltaControls;
+  std::string mReferencePage;
+  std::set<std::uint8_t> mTouchControls;
+  bool mTouchControlsAreNotes = false;
+  bool mThrottleFeedback = false;
+  std::vector<ControlGroup> mLayout;
+  bool mTypeSwitched = false;
+  char mOriginalType = 'Z';
+  std::uint32_t mFeedbackTokens = 10;
+  std::int64_t mLastFeedbackTime = 0;
+};
