@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-x86-64-posix               # Windows cross compiler with std::thread
   wine wine64                              # runs the Windows build's tests
   util-linux                               # flock, used to create the Wine prefix once
+  clang libclang-rt-14-dev                 # libFuzzer targets
+  libbenchmark-dev                         # benchmarks (native-release preset)
 )
 
 missing=()

@@ -5,7 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh || exit 1
-scripts/build.sh native win64 || exit 1
+scripts/build.sh native win64 fuzz || exit 1
 
 passed=0
 failed=0
@@ -25,8 +25,27 @@ run_suite() {
   if [ "$rc" -ne 0 ] || [ -z "$summary" ]; then status=1; fi
 }
 
+# Short fuzzing runs of every parser of outside input, each from its seed corpus; a crash or a
+# broken invariant fails the run and leaves the input under build/fuzz/artifacts/.
+run_fuzzer() {
+  local name=$1 seeds=$2 seconds=$3
+  local corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus" build/fuzz/artifacts
+  echo "== fuzz $name (${seconds}s)"
+  if "build/fuzz/tools/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+      -artifact_prefix=build/fuzz/artifacts/ "$corpus" "$seeds" >"build/fuzz/$name.log" 2>&1; then
+    tail -n 1 "build/fuzz/$name.log"
+    passed=$((passed + 1))
+  else
+    tail -n 30 "build/fuzz/$name.log"
+    failed=$((failed + 1))
+    status=1
+  fi
+}
+
 run_suite native
 run_suite win64
+run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
 
 # The Wine tests leave a persistent wineserver behind; end it so nothing outlives the run.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true

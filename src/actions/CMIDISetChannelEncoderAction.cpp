@@ -1,6 +1,16 @@
 #include "actions/CMIDISetChannelEncoderAction.h"
 
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+
+namespace {
+
+// The encoder's pan label: the master is "master", strip n is "Pan n".
+std::string PanLabel(std::uint32_t effective) {
+  return effective == 0 ? std::string("master") : "Pan " + std::to_string(effective);
+}
+
+}  // namespace
 
 CMIDISetChannelEncoderAction::CMIDISetChannelEncoderAction(CMIDI2FunctionMapper* mapper,
                                                            std::uint8_t number, char kind,
@@ -17,4 +27,22 @@ bool CMIDISetChannelEncoderAction::IsEqual(const CMIDIAction& other) const {
   return channel == o.channel;
 }
 
+void CMIDISetChannelEncoderAction::WriteArguments(std::string& out) const {
+  out += std::to_string(channel);
+}
+
+void CMIDISetChannelEncoderAction::GetShortLabel(std::string& out) const {
+  out += PanLabel(EffectiveChannel());
+}
+
+void CMIDISetChannelEncoderAction::GetDisplayName(std::string& out) const {
+  out += PanLabel(EffectiveChannel());
+}
+
 std::uint32_t CMIDISetChannelEncoderAction::GetTypeCode() const { return kActionChannelEncoder; }
+
+bool CMIDISetChannelEncoderAction::IsValueAction() const { return true; }
+
+std::uint32_t CMIDISetChannelEncoderAction::EffectiveChannel() const {
+  return mapper ? mapper->AbsoluteChannel(channel) : channel;
+}

@@ -5,14 +5,31 @@
 
 #include "mapping/CMIDIAction.h"
 
+class CMIDIDevice;
+
+// "chfader": a mixer channel's volume in dB. The channel is bank-relative; 0 is the master
+// (mix) channel, which is never banked.
 class CMIDISetChannelFaderAction : public CMIDIAction {
  public:
+  // Takes the X-Touch fader curve when the mapper's controller is an X-Touch or its extender
+  // (also after a switch to their protocols); the choice is not revised later.
   CMIDISetChannelFaderAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
                              std::uint32_t channelNumber);
 
+  // Whether faders on this controller use the X-Touch 14-bit curve (type letters N and R).
+  static bool UsesXTouchCurve(const CMIDIDevice* device);
+
   bool IsLess(const CMIDIAction& other) const override;
   bool IsEqual(const CMIDIAction& other) const override;
+  void WriteArguments(std::string& out) const override;
+  void GetShortLabel(std::string& out) const override;
+  void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  bool IsValueAction() const override;
+
+  // The host channel: the channel on the mapper's current fader bank (0 stays 0).
+  std::uint32_t EffectiveChannel() const;
 
   std::uint32_t channel;
+  std::int32_t xtouchCurve;
 };

@@ -2,18 +2,56 @@
 
 #include "mapping/CMIDIActionFactory.h"
 
+namespace {
+
+constexpr std::uint32_t kCount = CMIDITransportAction::kCount;
+
+constexpr const char* kKeywords[kCount] = {
+    "Rewind",   "Forward",   "Stop",    "Play", "Record", "Pause", "Cycle", "GotoPrevious",
+    "GotoNext", "GotoStart", "Shuttle", "Jog",  "Goj",    "Scrub", "Burcs"};
+
+constexpr const char* kDisplayNames[kCount] = {
+    "Rewind",  "Forward", "Stop",          "Play",      "Record",
+    "Pause",   "Cycle",   "Goto Previous", "Goto Next", "Goto Start",
+    "Shuttle", "Jog",     "Jog Reversed",  "Scrub",     "Scrub Reversed"};
+
+constexpr const char* kShortLabels[kCount] = {"Rewind", "Forwrd", "Stop",   "Play",   "Record",
+                                              "Pause",  "Cycle",  "GoPrev", "GoNext", "GoStrt",
+                                              "Shuttl", "Jog",    "Jog R",  "Scrub",  "Scrub R"};
+
+std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
+
+}  // namespace
+
 CMIDITransportAction::CMIDITransportAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
                                            char kind, std::uint32_t tableIndex)
-    : CMIDIAction(mapper, number, kind), index(tableIndex) {}
+    : CMIDIAction(mapper, number, kind), function(tableIndex) {}
+
+int CMIDITransportAction::FindKeyword(const std::string& keyword) {
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    if (keyword == kKeywords[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const char* CMIDITransportAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
+const char* CMIDITransportAction::DisplayNameOf(std::uint32_t i) { return kDisplayNames[Row(i)]; }
+const char* CMIDITransportAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
 
 bool CMIDITransportAction::IsLess(const CMIDIAction& other) const {
-  const auto& o = static_cast<const CMIDITransportAction&>(other);
-  return index < o.index;
+  return function < static_cast<const CMIDITransportAction&>(other).function;
 }
 
 bool CMIDITransportAction::IsEqual(const CMIDIAction& other) const {
-  const auto& o = static_cast<const CMIDITransportAction&>(other);
-  return index == o.index;
+  return function == static_cast<const CMIDITransportAction&>(other).function;
+}
+
+void CMIDITransportAction::WriteArguments(std::string& out) const { out += Keyword(function); }
+
+void CMIDITransportAction::GetShortLabel(std::string& out) const { out += ShortLabelOf(function); }
+
+void CMIDITransportAction::GetDisplayName(std::string& out) const {
+  out += DisplayNameOf(function);
 }
 
 std::uint32_t CMIDITransportAction::GetTypeCode() const { return kActionTransport; }

@@ -149,8 +149,19 @@ void CMIDI2FunctionMapper::SortLists() {
 bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
   zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s", device->mName.c_str());
   if (path.empty()) return false;
-  std::ifstream in(zv::platform::ToFsPath(path.native()));
-  if (!in) return false;
+  // Read the whole file first and close it: a refused protocol change saves over this very file
+  // while its lines are applied, and Windows cannot replace a file that is still open.
+  std::stringstream text;
+  {
+    std::ifstream in(zv::platform::ToFsPath(path.native()));
+    if (!in) return false;
+    text << in.rdbuf();
+  }
+  text.clear();  // an empty file leaves the stream failed, yet it is a valid (empty) mapping
+  return ReadMapping(text);
+}
+
+bool CMIDI2FunctionMapper::ReadMapping(std::istream& in) {
   loading = true;
   ClearLists();
   bool complete = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ class CMIDI2FunctionMapper {
   void InitLayers();
   zv::filesystempath GetMappingFilePath() const;
   bool LoadMappingFile(const zv::filesystempath& path);
+  // Reads mapping-file text over the current mapping; false when a line ended the read.
+  bool ReadMapping(std::istream& in);
   bool SaveMappingFile();
   void LoadDefaultMapping();
   void ResetMapping();

@@ -20,7 +20,7 @@ namespace {
 std::mutex gLogMutex;
 std::atomic<std::FILE*> gStream{nullptr};
 
-std::string FormatV(const char* format, va_list args) {
+TROVIA_PRINTF(1, 0) std::string FormatV(const char* format, va_list args) {
   char small[512];
   va_list copy;
   va_copy(copy, args);

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__)
+#if defined(__clang__)
+#define TROVIA_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
+#elif defined(__GNUC__)
 #define TROVIA_PRINTF(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
 #else
 #define TROVIA_PRINTF(fmt, first)

@@ -1,0 +1,54 @@
+#include "actions/CMIDIToggleAction.h"
+
+#include "mapping/CMIDIActionFactory.h"
+
+namespace {
+
+constexpr std::uint32_t kCount = CMIDIToggleAction::kCount;
+
+constexpr const char* kKeywords[kCount] = {"clipMixerMode",   "AutomationRead",  "AutomationWrite",
+                                           "AutomationTouch", "AutomationLatch", "SelectionGroup",
+                                           "Component",       "ComponentBypass", "Fader15dB"};
+
+constexpr const char* kDisplayNames[kCount] = {
+    "Toggle Clip Mixer",  "Automation Read",  "Automation Write",
+    "Automation Touch",   "Automation Latch", "Automation Selection Group",
+    "Channel Components", "Component Bypass", "FaderMax 15dB"};
+
+constexpr const char* kShortLabels[kCount] = {"ClipMx", "Read", "Write",  "Touch", "Latch",
+                                              "Group",  "Comp", "Bypass", "F15dB"};
+
+std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
+
+}  // namespace
+
+CMIDIToggleAction::CMIDIToggleAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
+                                     std::uint32_t tableIndex)
+    : CMIDIAction(mapper, number, kind), index(tableIndex) {}
+
+int CMIDIToggleAction::FindKeyword(const std::string& keyword) {
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    if (keyword == kKeywords[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const char* CMIDIToggleAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
+const char* CMIDIToggleAction::DisplayNameOf(std::uint32_t i) { return kDisplayNames[Row(i)]; }
+const char* CMIDIToggleAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
+
+bool CMIDIToggleAction::IsLess(const CMIDIAction& other) const {
+  return index < static_cast<const CMIDIToggleAction&>(other).index;
+}
+
+bool CMIDIToggleAction::IsEqual(const CMIDIAction& other) const {
+  return index == static_cast<const CMIDIToggleAction&>(other).index;
+}
+
+void CMIDIToggleAction::WriteArguments(std::string& out) const { out += Keyword(index); }
+
+void CMIDIToggleAction::GetShortLabel(std::string& out) const { out += ShortLabelOf(index); }
+
+void CMIDIToggleAction::GetDisplayName(std::string& out) const { out += DisplayNameOf(index); }
+
+std::uint32_t CMIDIToggleAction::GetTypeCode() const { return kActionToggle; }
