@@ -5,7 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh || exit 1
-scripts/build.sh native win64 fuzz || exit 1
+scripts/build.sh native win64 native-tsan fuzz || exit 1
 
 passed=0
 failed=0
@@ -44,8 +44,10 @@ run_fuzzer() {
 }
 
 run_suite native
+run_suite native-tsan
 run_suite win64
 run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
+run_fuzzer midi_input_fuzzer tools/fuzz/corpus/midi 20
 
 # The Wine tests leave a persistent wineserver behind; end it so nothing outlives the run.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true

@@ -2,11 +2,16 @@
 
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
+#include "midi/DeviceConfiguration.h"
+#include "midi/DeviceIdentity.h"
+#include "midi/DriverFactory.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "support/AtomicFile.h"
+#include "support/Clock.h"
+#include "support/Log.h"
 #include "support/Settings.h"
 
 namespace {
@@ -17,11 +22,40 @@ constexpr char kDeviceSettingsHeader[] = "# Device Settings ";
 constexpr const char* kModeKeywords[] = {"CCButtons",       "AbsEncoders",     "DeltaEncoders",
                                          "DeltaEncodersR1", "DeltaEncodersR2", "DeltaEncodersR3"};
 
+constexpr const char* kModeNames[] = {"Unknown",    "Button",     "Absolute",  "Relative-Mackie",
+                                      "Relative-1", "Relative-2", "Relative-3"};
+
+// The send throttle: a burst of at most kFeedbackBurst sends, one token back per 25 ms.
+constexpr std::uint32_t kFeedbackBurst = 10;
+constexpr double kFeedbackRefillSeconds = 0.025;
+// Lets the controller act on the lights-off burst before its displays are reset.
+constexpr std::int64_t kClearPauseNanoseconds = 50'000'000;
+
 std::uint32_t ModeOfKeyword(const std::string& keyword) {
   for (std::uint32_t i = 0; i < 6; ++i) {
     if (keyword == kModeKeywords[i]) return i + 1;
   }
   return 0;
+}
+
+// A name the file system accepts: the characters Windows refuses in file names are dropped (the
+// same ones the mapping file's name drops), so that a port name like "Port: 1" or "A/B" still
+// gets a settings file in the settings folder rather than a failed write or a stray stream.
+std::string FileNameOf(const std::string& name) {
+  static const std::string kForbidden = "/\\?%*:|\"<>,;=";
+  std::string result;
+  for (const char c : name) {
+    if (kForbidden.find(c) == std::string::npos) result += c;
+  }
+  return result;
+}
+
+bool IsNumberWord(const std::string& word) {
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -89,6 +123,55 @@ void CMIDIDevice::SendFeedback(std::vector<FeedbackRecord> records) {
   }
 }
 
+bool CMIDIDevice::CanSendFeedback() {
+  if (!mEnabled) return false;
+  if (!mThrottleFeedback) return true;
+  const std::int64_t now = zv::GetClock().SteadyNanoseconds();
+  const double elapsed = static_cast<double>(now - mLastFeedbackTime) / 1e9;
+  std::uint32_t tokens = mFeedbackTokens;
+  if (tokens < kFeedbackBurst && elapsed > kFeedbackRefillSeconds) {
+    const double refilled = tokens + elapsed / kFeedbackRefillSeconds;
+    if (refilled > kFeedbackBurst) {
+      mLastFeedbackTime = now;
+      mFeedbackTokens = kFeedbackBurst - 1;
+      return true;
+    }
+    tokens = static_cast<std::uint32_t>(refilled);
+    mFeedbackTokens = tokens;
+  }
+  if (tokens == 0) {
+    // Not lost: the manager's debounced update refreshes the whole device a little later.
+    CMIDIManager::GetInstance()->RequestUpdate(this);
+    return false;
+  }
+  mLastFeedbackTime = now;
+  mFeedbackTokens = tokens - 1;
+  return true;
+}
+
+void CMIDIDevice::ClearFeedback() {
+  if (!mEnabled) return;
+  if (!mLedControls.empty()) {
+    std::vector<FeedbackRecord> records;
+    records.reserve(mLedControls.size());
+    for (const std::uint8_t number : mLedControls) {
+      FeedbackRecord record;
+      record.kind = mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;
+      record.channel = 0;
+      record.number = number;
+      record.value = 0;
+      records.push_back(record);
+    }
+    SendFeedback(std::move(records));
+    zv::Clock& clock = zv::GetClock();
+    clock.SleepUntil(clock.SteadyNanoseconds() + kClearPauseNanoseconds);
+  }
+  if (mHandler) {
+    mFeedbackTokens = kFeedbackBurst;
+    mHandler->ResetDisplays();
+  }
+}
+
 std::uint32_t CMIDIDevice::GetControlMode(std::uint8_t controller) {
   if (!mPerControlModes) {
     if (mHandler) return mHandler->GetControlProtocol(controller);
@@ -127,19 +210,133 @@ std::uint32_t CMIDIDevice::DetectControlMode(std::uint8_t controller) {
   return candidate;
 }
 
+void CMIDIDevice::RecordControlValue(std::uint8_t controller, std::uint8_t value) {
+  if (!mPerControlModes) return;
+  ControlModeInfo& info = mControlModes[controller];
+  const unsigned v = value;
+  ++info.total;
+  if ((v >= 65 && v <= 79) || (v >= 1 && v <= 14)) ++info.countMackie;
+  if ((v >= 29 && v <= 63) || (v >= 65 && v <= 96)) ++info.countOffset64;
+  if ((v >= 1 && v <= 15) || v >= 100) ++info.countTwosComplement;
+  if ((v >= 7 && v <= 15) || (v >= 17 && v <= 25)) ++info.countOffset16;
+  if (v == 0 || v == 127) ++info.countExtremes;
+}
+
+void CMIDIDevice::SetControlMode(std::uint8_t controller, std::uint32_t mode) {
+  if (!mPerControlModes) return;
+  const auto entry = mControlModes.find(controller);
+  if (entry == mControlModes.end()) return;
+  entry->second.mode = mode;
+  mSettingsDirty = true;
+}
+
+std::uint8_t CMIDIDevice::NormaliseDelta(std::uint32_t mode, std::uint8_t value) {
+  const unsigned v = value;
+  unsigned step = v;
+  switch (mode) {
+    case kModeRelative1:  // offset 64
+      step = v < 64 ? 128 - v : v - 64;
+      break;
+    case kModeRelative2:  // two's complement in 7 bits
+      step = v <= 111 ? v : 192 - v;
+      break;
+    case kModeRelative3:  // offset 16
+      step = v < 16 ? 80 - v : v - 16;
+      break;
+    default:  // Relative-Mackie is the normalised form already; Unknown passes unconverted
+      break;
+  }
+  // A fast turn must not jump: at most 12 steps counter-clockwise and 13 clockwise at once.
+  if (step > 76) return 76;
+  if (step >= 14 && step <= 63) return 13;
+  return static_cast<std::uint8_t>(step);
+}
+
+const char* CMIDIDevice::ControlModeName(std::uint32_t mode) {
+  return mode < sizeof(kModeNames) / sizeof(kModeNames[0]) ? kModeNames[mode] : kModeNames[0];
+}
+
+void CMIDIDevice::IdentifyFromName() { mType = IdentifyPortName(mName, mKnownModel); }
+
+void CMIDIDevice::CreateHandler() {
+  mHandler.reset();  // the old driver goes before the new one talks to the controller
+  mHandler = CreateDriverFor(mType, this);
+  if (mHandler) mHandler->Initialize();
+}
+
+void CMIDIDevice::ConfigureDevice() {
+  mLayout.clear();
+  mKnownModel = true;
+  mPerControlModes = false;
+  // Nothing of a previous type may survive a switch, not even to a letter without a
+  // configuration.
+  mLedControls.clear();
+  mButtonControls.clear();
+  mDeltaControls.clear();
+  mTouchControls.clear();
+  mLabelControls.clear();
+  mTouchControlsAreNotes = false;
+  mLedByControlChange = false;
+  mReleaseMessages = false;
+  mValueFeedback = false;
+  mThrottleFeedback = false;
+  mReferencePage.clear();
+
+  const DeviceConfiguration* config = FindDeviceConfiguration(mType);
+  if (!config) {
+    zv::Log("Bad mType=%c", mType);
+    return;
+  }
+  mLedControls = config->ledControls;
+  mButtonControls.insert(config->buttonControls.begin(), config->buttonControls.end());
+  mDeltaControls.insert(config->deltaControls.begin(), config->deltaControls.end());
+  mTouchControls.insert(config->touchControls.begin(), config->touchControls.end());
+  mLabelControls = config->labelControls;
+  mTouchControlsAreNotes = config->touchControlsAreNotes;
+  mLedByControlChange = config->ledByControlChange;
+  mReleaseMessages = config->releaseMessages;
+  mValueFeedback = config->valueFeedback;
+  mThrottleFeedback = config->throttleFeedback;
+  mReferencePage = config->referencePage;
+  if (config->generic) {
+    mPerControlModes = true;
+    mKnownModel = false;
+  }
+
+  if (HasBuiltInLayout(mType)) {
+    mLayout = BuiltInLayout(mType);
+  } else if (mHandler && mLayout.empty()) {
+    mHandler->BuildLayout(&mLayout);
+  }
+}
+
 void CMIDIDevice::SwitchType(char letter) {
   if (!mTypeSwitched) {
     mOriginalType = mType;
     mTypeSwitched = true;
   }
   mType = letter;
-  mSettingsDirty = false;
+  RebuildForType();
 }
 
 void CMIDIDevice::ChangeType(char letter) {
-  if (letter == '0') letter = mTypeSwitched ? mOriginalType : mType;
   if (letter == mType) return;
+  if (letter == '0') {
+    // "Default": whatever the name says, without counting as a switch of its own.
+    const char before = mType;
+    IdentifyFromName();
+    if (mType == before) return;
+    RebuildForType();
+    return;
+  }
   SwitchType(letter);
+}
+
+void CMIDIDevice::RebuildForType() {
+  CreateHandler();
+  ConfigureDevice();
+  LoadDeviceSettings();
+  mSettingsDirty = false;
 }
 
 zv::filesystempath CMIDIDevice::GetDeviceSettingsPath() const {
@@ -147,7 +344,7 @@ zv::filesystempath CMIDIDevice::GetDeviceSettingsPath() const {
   if (folder.empty()) return folder;
   folder.append(kDeviceSettingsFolder);
   zv::platform::CreateDirectoryTree(folder.native());
-  return folder / (mName + "_cfg.dat");
+  return folder / FileNameOf(mName + "_cfg.dat");
 }
 
 void CMIDIDevice::LoadDeviceSettings() {
@@ -157,17 +354,17 @@ void CMIDIDevice::LoadDeviceSettings() {
   std::ifstream in(zv::platform::ToFsPath(path.native()));
   std::string line;
   while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file edited elsewhere
     if (line.size() < 2 || line[0] != 'D') continue;
     std::istringstream words(line.substr(2));
     std::string keyword;
     words >> keyword;
     const std::uint32_t mode = ModeOfKeyword(keyword);
     std::string word;
-    while (words >> word) {
-      if (word[0] < '0' || word[0] > '9') break;
-      unsigned controller = 0;  // numbers above 255 wrap, as they always did
-      for (std::size_t i = 0; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-        controller = (controller * 10 + static_cast<unsigned>(word[i] - '0')) & 0xFF;
+    while (words >> word && IsNumberWord(word)) {
+      unsigned controller = 0;  // numbers above 255 wrap
+      for (const char c : word) {
+        controller = (controller * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
       }
       mControlModes[static_cast<std::uint8_t>(controller)].mode = mode;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,16 +47,35 @@ class CMIDIDevice {
 
   // Encodes the records (after the driver's PrepareFeedback) and sends them in one burst.
   void SendFeedback(std::vector<FeedbackRecord> records);
+  // The send throttle: at most 10 sends in a burst, one more every 25 ms. A refused send asks
+  // the manager for a debounced refresh of the whole device.
+  bool CanSendFeedback();
+  // Lights off, displays blank (at disconnect).
+  void ClearFeedback();
 
   // Controller modes.
   std::uint32_t GetControlMode(std::uint8_t controller);
   bool IsDeltaControl(std::uint8_t controller);
   std::uint32_t DetectControlMode(std::uint8_t controller);
+  // Adds a received value to the controller's statistics (generic devices only).
+  void RecordControlValue(std::uint8_t controller, std::uint8_t value);
+  void SetControlMode(std::uint8_t controller, std::uint32_t mode);
+  // A relative value in the controller's encoding to the normalised, clamped step form.
+  static std::uint8_t NormaliseDelta(std::uint32_t mode, std::uint8_t value);
+  // "Unknown", "Button", "Absolute", "Relative-Mackie", "Relative-1", "Relative-2", "Relative-3".
+  static const char* ControlModeName(std::uint32_t mode);
 
+  // Identity and per-type configuration.
+  // Sets mType and mKnownModel from the port name rules.
+  void IdentifyFromName();
+  // Replaces the driver with the one for mType and initialises it.
+  void CreateHandler();
+  // Sets every per-type field for mType and builds the layout.
+  void ConfigureDevice();
   // Takes another type letter as the mapping file's type line does: remembers the original type
-  // on the first switch. (Driver re-creation and reconfiguration follow with the MIDI engine.)
+  // on the first switch, then re-creates the driver, reconfigures and reloads device settings.
   void SwitchType(char letter);
-  // The protocol switch of the controller options: '0' goes back to the identified type.
+  // The protocol switch of the controller options: '0' identifies the device again.
   void ChangeType(char letter);
 
   // The per-device settings file: the decided mode of every controller of a generic device.
@@ -72,11 +92,11 @@ class CMIDIDevice {
   std::string mPortName;
   char mId = 0;  // guarded by mLock
   char mType = 'Z';
-  bool mHasSentData = false;
-  bool mReported = false;
+  std::atomic<bool> mHasSentData{false};  // set by the input thread, read by reports
+  std::atomic<bool> mReported{false};
   bool mKnownModel = false;
-  bool mEnabled = true;
-  bool mInSysEx = false;
+  std::atomic<bool> mEnabled{true};
+  std::atomic<bool> mInSysEx{false};
   std::vector<std::uint8_t> mSysExBuffer;
   std::unique_ptr<CMIDIDeviceHandler> mHandler;
   std::mutex mLock;
@@ -99,4 +119,9 @@ class CMIDIDevice {
   char mOriginalType = 'Z';
   std::uint32_t mFeedbackTokens = 10;
   std::int64_t mLastFeedbackTime = 0;
+
+ private:
+  // What every change of type does once mType holds the new letter: new driver, configuration
+  // and device settings.
+  void RebuildForType();
 };

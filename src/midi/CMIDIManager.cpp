@@ -1,20 +1,400 @@
 #include "midi/CMIDIManager.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "midi/CMIDIDevice.h"
+#include "midi/CMIDIDeviceHandler.h"
+#include "midi/CMIDIOutput.h"
+#include "midi/CMIDIProcessor.h"
+#include "support/Clock.h"
+#include "support/Log.h"
+
+namespace {
+
+std::mutex gInstanceMutex;
+std::atomic<CMIDIManager*> gInstance{nullptr};
+
+// "NAME", then "NAME 2", "NAME 3", ... until `taken` says no.
+template <class Taken>
+std::string UniqueName(const std::string& base, Taken taken) {
+  if (!taken(base)) return base;
+  for (int n = 2;; ++n) {
+    std::string candidate = base + " " + std::to_string(n);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+CMIDIManager::CMIDIManager() = default;
+
+CMIDIManager::~CMIDIManager() { StopThreads(); }
+
 CMIDIManager* CMIDIManager::GetInstance() {
-  // Until a platform back end is attached, bytes have nowhere to go: this manager owns no port.
-  static CMIDIManager* instance = new CMIDIManager();  // lives as long as the process
-  return instance;
+  if (CMIDIManager* instance = gInstance.load(std::memory_order_acquire)) return instance;
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  if (!gInstance.load()) gInstance.store(CreatePlatformMIDIManager(), std::memory_order_release);
+  return gInstance.load();
 }
 
-void CMIDIManager::Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) {
-  (void)data, (void)length, (void)device;
+CMIDIManager* CMIDIManager::PeekInstance() { return gInstance.load(std::memory_order_acquire); }
+
+void CMIDIManager::Shutdown() {
+  StopThreads();
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  if (gInstance.load() == this) gInstance.store(nullptr);
+  delete this;
 }
 
-void CMIDIManager::SendSysEx(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) {
-  (void)data, (void)length, (void)device;
+void CMIDIManager::StopThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mQueueLock);
+    mStopQueue = true;
+  }
+  mQueueSignal.notify_all();
+  if (mQueueThread.joinable()) mQueueThread.join();
+  std::vector<ReportThread> reports;
+  {
+    std::lock_guard<std::mutex> lock(mReportThreadsLock);
+    reports.swap(mReportThreads);
+  }
+  for (auto& report : reports) {
+    if (report.thread.joinable()) report.thread.join();
+  }
 }
 
-CMIDIOutput* CMIDIManager::FindOutput(const std::string& name) {
-  (void)name;
+// --- Devices, outputs, processors ---------------------------------------------------------------
+
+bool CMIDIManager::AddDevice(std::unique_ptr<CMIDIDevice>& device) {
+  if (!device || device->GetId() == 'Z') return false;
+  device->mName = UniqueName(
+      device->mName, [this](const std::string& name) { return FindDeviceByName(name) != nullptr; });
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  CMIDIDevice& added = *device;
+  mDevices.push_back(std::move(device));
+  added.CreateHandler();
+  added.ConfigureDevice();
+  added.LoadDeviceSettings();
+  added.mSettingsDirty = false;
+  return true;
+}
+
+bool CMIDIManager::AddOutput(std::unique_ptr<CMIDIOutput>& output) {
+  if (!output) return false;
+  const std::string base = output->mName;
+  output->mName = UniqueName(
+      base, [this](const std::string& name) { return FindOutputByName(name) != nullptr; });
+  if (output->mName != base) zv::Log(" OUTPUT name made unique!: %s\n", output->mName.c_str());
+  std::lock_guard<std::mutex> lock(mOutputsLock);
+  mOutputs.push_back(std::move(output));
+  return true;
+}
+
+void CMIDIManager::AddProcessor(CMIDIProcessor* processor) {
+  std::lock_guard<std::recursive_mutex> lock(mProcessorsLock);
+  mProcessors.push_back(processor);
+}
+
+void CMIDIManager::RemoveProcessor(CMIDIProcessor* processor) {
+  std::lock_guard<std::recursive_mutex> lock(mProcessorsLock);
+  mProcessors.erase(std::remove(mProcessors.begin(), mProcessors.end(), processor),
+                    mProcessors.end());
+}
+
+CMIDIDevice* CMIDIManager::FindDeviceByName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  CMIDIDevice* found = nullptr;
+  for (const auto& device : mDevices) {
+    if (device->mName != name) continue;
+    found = device.get();
+    if (found->mHasSentData) break;
+  }
+  return found;
+}
+
+CMIDIDevice* CMIDIManager::FindDeviceById(char id) {
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  CMIDIDevice* found = nullptr;
+  for (const auto& device : mDevices) {
+    if (device->GetId() != id) continue;
+    found = device.get();
+    if (found->mHasSentData) break;
+  }
+  return found;
+}
+
+CMIDIOutput* CMIDIManager::FindOutputByName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mOutputsLock);
+  for (const auto& output : mOutputs) {
+    if (output->mName == name) return output.get();
+  }
   return nullptr;
+}
+
+std::vector<CMIDIDevice*> CMIDIManager::Devices() {
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  std::vector<CMIDIDevice*> list;
+  for (const auto& device : mDevices) list.push_back(device.get());
+  return list;
+}
+
+std::vector<CMIDIDevice*> CMIDIManager::RetireDevices() {
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  std::vector<CMIDIDevice*> list;
+  for (auto& device : mDevices) {
+    list.push_back(device.get());
+    mClosedDevices.push_back(std::move(device));
+  }
+  mDevices.clear();
+  return list;
+}
+
+template <class Call>
+void CMIDIManager::ForEachProcessor(Call call) {
+  std::lock_guard<std::recursive_mutex> lock(mProcessorsLock);
+  for (CMIDIProcessor* processor : mProcessors) call(processor);
+}
+
+// --- Device report ------------------------------------------------------------------------------
+
+void CMIDIManager::StartDeviceReport() {
+  std::lock_guard<std::mutex> lock(mReportThreadsLock);
+  // Reports that have ended are joined here, so their threads never pile up.
+  for (auto it = mReportThreads.begin(); it != mReportThreads.end();) {
+    if (*it->done) {
+      it->thread.join();
+      it = mReportThreads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::thread thread([this, done] {
+      ReportDevices();
+      *done = true;
+    });
+    mReportThreads.push_back(ReportThread{std::move(thread), done});
+  } catch (const std::exception& e) {
+    zv::Log("CMIDIManager::StartDeviceReport() %s", e.what());
+  }
+}
+
+void CMIDIManager::ReportDevices() {
+  std::unique_lock<std::mutex> report(mReportLock, std::try_to_lock);
+  if (!report.owns_lock()) return;
+  std::lock_guard<std::mutex> devicesLock(mDevicesLock);
+  zv::Clock& clock = zv::GetClock();
+  for (;;) {
+    clock.SleepUntil(clock.SteadyNanoseconds() + kReadyPollNanoseconds);
+    const bool allReady = std::all_of(mDevices.begin(), mDevices.end(), [](const auto& device) {
+      return !device->mHandler || device->mHandler->IsReady();
+    });
+    if (allReady) break;
+  }
+  std::vector<CMIDIDevice*> reported;
+  for (const auto& device : mDevices) {
+    const bool silentBControl =
+        (device->mType == 'G' || device->mType == 'H') && !device->mHasSentData;
+    if (!silentBControl) reported.push_back(device.get());
+  }
+  std::vector<std::string> outputs;
+  {
+    std::lock_guard<std::mutex> lock(mOutputsLock);
+    for (const auto& output : mOutputs) outputs.push_back(output->mName);
+  }
+  if (reported.empty()) return;
+
+  std::lock_guard<std::recursive_mutex> processorsLock(mProcessorsLock);
+  auto logDevices = [&reported] {
+    for (CMIDIDevice* device : reported) {
+      zv::Log("Device reported ID: %c Name: %s\n", device->GetId(), device->mName.c_str());
+    }
+  };
+  logDevices();
+  bool refused = mProcessors.empty();
+  for (CMIDIProcessor* processor : mProcessors) {
+    if (!processor->DevicesReported(reported)) refused = true;
+    if (!outputs.empty() && !processor->OutputsReported(outputs)) refused = true;
+  }
+  if (refused) return;
+  for (CMIDIDevice* device : reported) device->mReported = true;
+  logDevices();
+}
+
+// --- Debounced update ---------------------------------------------------------------------------
+
+void CMIDIManager::RequestUpdate(CMIDIDevice* device) {
+  std::lock_guard<std::recursive_mutex> lock(mUpdateLock);
+  mUpdateDevices.insert(device);
+  mLastUpdateRequest = zv::GetClock().SteadyNanoseconds();
+  mDoUpdate = true;
+}
+
+void CMIDIManager::Update() {
+  if (!mDoUpdate) return;
+  if (zv::GetClock().SteadyNanoseconds() - mLastUpdateRequest <= kUpdateQuietNanoseconds) return;
+  zv::Log("CMIDIManager::Update() 1 doUpdate = true");
+  std::set<CMIDIDevice*> devices;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mUpdateLock);
+    mDoUpdate = false;
+    devices.swap(mUpdateDevices);
+  }
+  zv::Log("CMIDIManager::Update() 2 mUpdateDevices.clear()");
+  ForEachProcessor([&devices](CMIDIProcessor* processor) {
+    for (CMIDIDevice* device : devices) {
+      zv::Log("CMIDIManager::Update() 3 UpdateDevice:%s", device->mName.c_str());
+      processor->UpdateDevice(device);
+    }
+  });
+}
+
+// --- Incoming messages --------------------------------------------------------------------------
+
+void CMIDIManager::HandleShortMessage(CMIDIDevice* device, const std::uint8_t* bytes) {
+  if (!mOpen || !device) return;
+  zv::Log("got MIDI: %X %X %X\n", bytes[0], bytes[1], bytes[2]);
+  device->mHasSentData = true;
+  if (mSuspended || !device->mEnabled) return;
+  if (!device->mReported) StartDeviceReport();
+  if (device->mInSysEx) {
+    AppendSysEx(device, bytes, 3);
+    return;
+  }
+  if (device->mHandler && device->mHandler->UsesMessageQueue()) {
+    StartQueueThread();
+    Enqueue(bytes, device);
+    return;
+  }
+  ProcessMessage(bytes, 3, device);
+}
+
+void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length,
+                                  CMIDIDevice* device) {
+  for (std::uint16_t offset = 0; offset < length; offset = static_cast<std::uint16_t>(offset + 3)) {
+    const std::uint8_t status = data[offset];
+    if (status == 0xF0) {
+      device->mInSysEx = true;
+      AppendSysEx(device, data, length);
+      return;
+    }
+    // A message cut short at the end of the buffer is dropped, never read past the end.
+    if (length - offset < 3) return;
+    const std::uint8_t channel = status & 0x0F;
+    const std::uint8_t d1 = data[offset + 1];
+    std::uint8_t d2 = data[offset + 2];
+    switch (status & 0xF0) {
+      case 0xB0: {
+        if (device->mHandler) device->mHandler->OnControlInput(d1, d2);
+        if (device->mPerControlModes) device->RecordControlValue(d1, d2);
+        const std::uint32_t mode = device->GetControlMode(d1);
+        if (mode == CMIDIDevice::kModeAbsolute) {
+          if (d2 <= 127) {
+            ForEachProcessor(
+                [&](CMIDIProcessor* p) { p->OnControlChange(device, channel, d1, d2); });
+          }
+        } else if (mode == CMIDIDevice::kModeButton) {
+          if (device->mHandler) d2 = device->mHandler->MapButtonValue(d2);
+          ForEachProcessor([&](CMIDIProcessor* p) { p->OnControlButton(device, channel, d1, d2); });
+        } else {
+          const std::uint8_t delta = CMIDIDevice::NormaliseDelta(mode, d2);
+          ForEachProcessor(
+              [&](CMIDIProcessor* p) { p->OnControlDelta(device, channel, d1, delta); });
+        }
+        break;
+      }
+      case 0x90:
+        if (device->mHandler) device->mHandler->OnNoteInput(d1);
+        ForEachProcessor([&](CMIDIProcessor* p) { p->OnNoteOn(device, channel, d1, d2); });
+        break;
+      case 0x80:
+        if (device->mHandler) device->mHandler->OnNoteInput(d1);
+        ForEachProcessor([&](CMIDIProcessor* p) { p->OnNoteOff(device, channel, d1, d2); });
+        break;
+      case 0xE0: {
+        const auto value = static_cast<std::uint16_t>(d2 * 128 + d1);
+        ForEachProcessor([&](CMIDIProcessor* p) { p->OnPitchBend(device, channel, value); });
+        break;
+      }
+      default:
+        return;  // any other status ends the buffer
+    }
+  }
+}
+
+void CMIDIManager::AppendSysEx(CMIDIDevice* device, const std::uint8_t* data,
+                               std::uint16_t length) {
+  std::vector<std::uint8_t>& buffer = device->mSysExBuffer;
+  const std::size_t start = buffer.size();
+  buffer.insert(buffer.end(), data, data + length);
+  if (std::find(buffer.begin() + static_cast<std::ptrdiff_t>(start), buffer.end(), 0xF7) ==
+      buffer.end()) {
+    if (buffer.size() > kMaxSysExBytes) {
+      zv::Log("CMIDIManager::AppendSysEx() %s: no end after %u bytes, dropped",
+              device->mName.c_str(), static_cast<unsigned>(buffer.size()));
+      buffer.clear();
+      buffer.shrink_to_fit();
+      device->mInSysEx = false;
+    }
+    return;
+  }
+  device->mInSysEx = false;
+  device->mHasSentData = true;
+  const auto size = static_cast<std::uint16_t>(buffer.size());
+  zv::LogHex("SysEx message received:", buffer.data(), size);
+  if (device->mHandler) device->mHandler->OnSysEx(buffer.data(), size);
+  buffer.clear();
+}
+
+// --- Paced queue --------------------------------------------------------------------------------
+
+void CMIDIManager::Enqueue(const std::uint8_t* message, CMIDIDevice* device) {
+  std::lock_guard<std::mutex> lock(mQueueLock);
+  const char id = device->GetId();
+  bool replaced = false;
+  for (QueuedMessage& queued : mQueue) {
+    if (queued.device == device && queued.bytes[0] == message[0] && queued.bytes[1] == message[1]) {
+      queued.bytes[2] = message[2];
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) mQueue.push_back(QueuedMessage{id, device, {message[0], message[1], message[2]}});
+  mQueueSignal.notify_one();
+}
+
+void CMIDIManager::StartQueueThread() {
+  std::lock_guard<std::mutex> lock(mQueueLock);
+  if (mQueueThreadStarted || mStopQueue) return;
+  mQueueThreadStarted = true;
+  mQueueThread = std::thread([this] { QueueThread(); });
+}
+
+std::size_t CMIDIManager::QueueLength() {
+  std::lock_guard<std::mutex> lock(mQueueLock);
+  return mQueue.size();
+}
+
+void CMIDIManager::QueueThread() {
+  while (!mStopQueue) {
+    std::unique_lock<std::mutex> lock(mQueueLock);
+    if (mQueue.empty()) {
+      zv::Log("CMIDIManager::QueueThread() wait");
+      mQueueSignal.wait(lock, [this] { return !mQueue.empty() || mStopQueue; });
+      continue;
+    }
+    const QueuedMessage message = mQueue.front();
+    mQueue.pop_front();
+    lock.unlock();
+    zv::Clock& clock = zv::GetClock();
+    const std::int64_t start = clock.SteadyNanoseconds();
+    const std::vector<CMIDIDevice*> open = Devices();
+    if (std::find(open.begin(), open.end(), message.device) != open.end()) {
+      zv::Log("CMIDIManager::QueueThread() process message");
+      ProcessMessage(message.bytes, 3, message.device);
+    }
+    clock.SleepUntil(start + kQueuePauseNanoseconds);
+  }
 }

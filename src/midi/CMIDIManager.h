@@ -1,30 +1,131 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 class CMIDIDevice;
 class CMIDIOutput;
+class CMIDIProcessor;
 
-// The process-wide owner of MIDI ports, devices and processors.
-//
-// This is the part the mapping engine needs so far: the singleton, sending bytes to a device's
-// output and finding an output by name. The platform back ends, routing, the queue and device
-// reports build on it.
-// Threads: any.
+// The process-wide owner of everything MIDI: the opened input devices, the output ports and the
+// registered processors. Turns incoming bytes into processor calls (applying each controller's
+// mode), paces and coalesces the messages of controllers that ask for it, reports devices to the
+// processors and debounces feedback refreshes. Opening, closing and sending are the platform back
+// end's slots.
+// Threads: host thread (Start, Update, Stop, Shutdown, Rescan, processors), MIDI input threads
+// (ProcessMessage, AppendSysEx, Enqueue), the queue worker, device-report threads and the back
+// end's own threads. Lock order: mReportLock, mDevicesLock, mProcessorsLock, a device's mLock;
+// mQueueLock before a device's lock; mUpdateLock last.
 class CMIDIManager {
  public:
-  virtual ~CMIDIManager() = default;
+  // Pacing of queued messages and the debounce of feedback refreshes.
+  static constexpr std::int64_t kQueuePauseNanoseconds = 50'000'000;
+  static constexpr std::int64_t kUpdateQuietNanoseconds = 250'000'000;
+  static constexpr std::int64_t kReadyPollNanoseconds = 50'000'000;
+  // A system-exclusive message is never longer than this; a device that never ends one is cut off.
+  static constexpr std::size_t kMaxSysExBytes = 64 * 1024;
 
-  // The one manager of the process, created on first use.
+  virtual void Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) = 0;  // 0
+  virtual void SendSysEx(const std::uint8_t* data, std::uint16_t length,
+                         CMIDIDevice* device) = 0;  // 1
+  virtual ~CMIDIManager();                          // 2
+  virtual void Start() = 0;                         // 3
+  virtual void Stop() = 0;                          // 4
+  // Waits for the back end's threads and the manager's own, then destroys the manager.
+  virtual void Shutdown();    // 5
+  virtual void Rescan() = 0;  // 6
+
+  // The manager of the process, created (for this platform) on first use.
   static CMIDIManager* GetInstance();
+  // The manager if one exists, without creating it.
+  static CMIDIManager* PeekInstance();
 
-  // Sends bytes to the device's output; more than 4 bytes travel as one long message.
-  virtual void Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
-  virtual void SendSysEx(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
-  // The output of that name, or null.
-  virtual CMIDIOutput* FindOutput(const std::string& name);
+  // Takes the device when it is accepted (name made unique, driver created, configured, device
+  // settings loaded). A refused device stays with the caller.
+  bool AddDevice(std::unique_ptr<CMIDIDevice>& device);
+  bool AddOutput(std::unique_ptr<CMIDIOutput>& output);
+  void AddProcessor(CMIDIProcessor* processor);
+  void RemoveProcessor(CMIDIProcessor* processor);
+
+  CMIDIDevice* FindDeviceByName(const std::string& name);
+  CMIDIDevice* FindDeviceById(char id);
+  CMIDIOutput* FindOutputByName(const std::string& name);
+  // The output of that name, or null (used to pair a mapping's output port).
+  CMIDIOutput* FindOutput(const std::string& name) { return FindOutputByName(name); }
+  std::vector<CMIDIDevice*> Devices();
+
+  // Tells the processors which devices exist, on a thread of its own.
+  void StartDeviceReport();
+  void ReportDevices();
+
+  void RequestUpdate(CMIDIDevice* device);
+  // The debounced feedback refresh, on the host thread.
+  void Update();
+
+  // What the platform's input callback does with a 3-byte short message of a device.
+  void HandleShortMessage(CMIDIDevice* device, const std::uint8_t* bytes);
+  void ProcessMessage(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
+  void AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, std::uint16_t length);
+  void Enqueue(const std::uint8_t* message, CMIDIDevice* device);
+  void StartQueueThread();
+  void QueueThread();
+  std::size_t QueueLength();
+
+  std::atomic<bool> mOpen{false};
+  std::atomic<bool> mSuspended{false};
 
  protected:
-  CMIDIManager() = default;
+  CMIDIManager();
+  // Ends the manager's own threads (queue worker, device reports). Back ends call it first in
+  // their Shutdown.
+  void StopThreads();
+  // Moves every device out of the open list; the objects live on while the manager does, since
+  // mappers keep pointers to them.
+  std::vector<CMIDIDevice*> RetireDevices();
+
+  struct QueuedMessage {
+    char deviceId;
+    CMIDIDevice* device;  // the sender itself: two controllers of one model share an id
+    std::uint8_t bytes[3];
+  };
+
+  std::vector<std::unique_ptr<CMIDIDevice>> mDevices;
+  std::mutex mDevicesLock;
+  std::vector<std::unique_ptr<CMIDIOutput>> mOutputs;
+  std::mutex mOutputsLock;
+  std::vector<CMIDIProcessor*> mProcessors;
+  std::recursive_mutex mProcessorsLock;
+  std::mutex mReportLock;
+  std::atomic<bool> mDoUpdate{false};
+  std::atomic<std::int64_t> mLastUpdateRequest{0};
+  std::set<CMIDIDevice*> mUpdateDevices;
+  std::recursive_mutex mUpdateLock;
+  std::atomic<bool> mStopQueue{false};
+  std::mutex mQueueLock;
+  std::condition_variable mQueueSignal;
+  std::list<QueuedMessage> mQueue;
+  bool mQueueThreadStarted = false;
+  std::thread mQueueThread;
+  struct ReportThread {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex mReportThreadsLock;
+  std::vector<ReportThread> mReportThreads;
+  std::vector<std::unique_ptr<CMIDIDevice>> mClosedDevices;
+
+ private:
+  template <class Call>
+  void ForEachProcessor(Call call);
 };
+
+// Creates this platform's manager (defined by the back end).
+CMIDIManager* CreatePlatformMIDIManager();

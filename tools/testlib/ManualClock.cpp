@@ -13,6 +13,7 @@ std::int64_t ManualClock::SteadyNanoseconds() {
 void ManualClock::SleepUntil(std::int64_t steadyNanoseconds) {
   std::unique_lock<std::mutex> lock(mMutex);
   ++mSleepers;
+  ++mSleepCalls;
   mChanged.notify_all();
   mChanged.wait(lock, [&] { return mSteady >= steadyNanoseconds; });
   --mSleepers;
@@ -44,6 +45,15 @@ void ManualClock::WaitForSleepers(int count) {
 int ManualClock::Sleepers() {
   std::lock_guard<std::mutex> lock(mMutex);
   return mSleepers;
+}
+
+}  // namespace zv::testing
+
+namespace zv::testing {
+
+void ManualClock::WaitForSleepCalls(int count) {
+  std::unique_lock<std::mutex> lock(mMutex);
+  mChanged.wait(lock, [&] { return mSleepCalls >= count; });
 }
 
 }  // namespace zv::testing

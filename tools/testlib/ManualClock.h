@@ -26,6 +26,8 @@ class ManualClock final : public Clock {
   // Blocks until at least `count` threads are waiting in SleepUntil.
   void WaitForSleepers(int count);
   int Sleepers();
+  // Blocks until SleepUntil has been entered `count` times in all (since construction).
+  void WaitForSleepCalls(int count);
 
  private:
   std::mutex mMutex;
@@ -33,6 +35,7 @@ class ManualClock final : public Clock {
   std::int64_t mSteady;
   std::int64_t mCalendarNanos;
   int mSleepers = 0;
+  int mSleepCalls = 0;
 };
 
 // Installs a clock for the lifetime of a scope and restores the system clock afterwards.

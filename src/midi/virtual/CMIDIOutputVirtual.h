@@ -1,0 +1,13 @@
+#pragma once
+
+#include "VirtualMidiHub.h"
+#include "midi/CMIDIOutput.h"
+
+// An output port of the virtual MIDI system.
+class CMIDIOutputVirtual : public CMIDIOutput {
+ public:
+  CMIDIOutputVirtual(std::string name, virtualmidi::PortId port)
+      : CMIDIOutput(std::move(name)), mPort(port) {}
+
+  virtualmidi::PortId mPort;
+};
