@@ -30,8 +30,11 @@ mkdir -p "$WINEPREFIX.lock.d"
   fi
 ) 9>"$WINEPREFIX.lock.d/lock"
 
-# Exit code 0: this call started the server, so warm up its helpers with our output detached.
+# Exit code 0: this call started the server, so warm up its helpers with our output detached:
+# the service processes and the COM server a program's first COM call would otherwise start
+# holding that program's output pipe for as long as the server lives.
 if wineserver -p 60 </dev/null >/dev/null 2>&1; then
   wine cmd /c exit </dev/null >/dev/null 2>&1
+  wine net start rpcss </dev/null >/dev/null 2>&1
 fi
 exec wine "$@"

@@ -45,6 +45,8 @@ run_fuzzer() {
 
 run_suite native
 run_suite native-tsan
+# A fresh wineserver, so the Windows suite starts Wine's helper processes away from ctest's pipe.
+WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true
 run_suite win64
 run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
 run_fuzzer midi_input_fuzzer tools/fuzz/corpus/midi 20
