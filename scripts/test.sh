@@ -50,6 +50,7 @@ WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true
 run_suite win64
 run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
 run_fuzzer midi_input_fuzzer tools/fuzz/corpus/midi 20
+run_fuzzer device_settings_fuzzer tools/fuzz/corpus/settings 10
 
 # The Wine tests leave a persistent wineserver behind; end it so nothing outlives the run.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true

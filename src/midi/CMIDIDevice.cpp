@@ -352,6 +352,10 @@ void CMIDIDevice::LoadDeviceSettings() {
   const zv::filesystempath path = GetDeviceSettingsPath();
   if (path.empty()) return;
   std::ifstream in(zv::platform::ToFsPath(path.native()));
+  ReadDeviceSettings(in);
+}
+
+void CMIDIDevice::ReadDeviceSettings(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a file edited elsewhere

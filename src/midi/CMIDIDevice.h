@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,8 @@ class CMIDIDevice {
   // The per-device settings file: the decided mode of every controller of a generic device.
   zv::filesystempath GetDeviceSettingsPath() const;
   void LoadDeviceSettings();
+  // Applies settings-file text to the controller modes.
+  void ReadDeviceSettings(std::istream& in);
   void SaveDeviceSettings();
   // The file's text for the current modes; empty when no controller has a decided mode.
   std::string WriteDeviceSettings() const;

@@ -314,7 +314,8 @@ void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length
         ForEachProcessor([&](CMIDIProcessor* p) { p->OnNoteOff(device, channel, d1, d2); });
         break;
       case 0xE0: {
-        const auto value = static_cast<std::uint16_t>(d2 * 128 + d1);
+        // Data bytes carry 7 bits; a stray high bit must not push the value past 14 bits.
+        const auto value = static_cast<std::uint16_t>((d2 & 0x7F) * 128 + (d1 & 0x7F));
         ForEachProcessor([&](CMIDIProcessor* p) { p->OnPitchBend(device, channel, value); });
         break;
       }

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"D delta 0 21 76", "D delta 0 21 13"}},
         // Never read past the end: an incomplete trailing message is dropped.
         RoutingCase{"TrailingPartDropped", {0xB0, 0x10, 0x41, 0x90, 0x3C}, {"D cc 0 16 65"}},
-        RoutingCase{"LoneStatusDropped", {0x90}, {}}),
+        RoutingCase{"LoneStatusDropped", {0x90}, {}},
+        RoutingCase{"PitchBendStrayHighBitsMasked", {0xE0, 0xFF, 0xFF}, {"D bend 0 16383"}}),
     CaseName());
 
 TEST_F(ManagerFixture, RelativeEncodingsAreNormalised) {

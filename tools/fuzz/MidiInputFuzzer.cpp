@@ -22,7 +22,7 @@ class CheckingProcessor : public CMIDIProcessor {
     if (channel > 15) std::abort();
   }
   void OnPitchBend(CMIDIDevice*, std::uint8_t channel, std::uint16_t value) override {
-    if (channel > 15 || value > 0x7FFF) std::abort();
+    if (channel > 15 || value > 16383) std::abort();
   }
 };
 
