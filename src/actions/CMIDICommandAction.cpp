@@ -56,14 +56,8 @@ void CMIDICommandAction::GetShortLabel(std::string& out) const {
 // The host's readable name when it listed the command at connect time, else the id.
 void CMIDICommandAction::GetDisplayName(std::string& out) const {
   const ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
-  if (host) {
-    const auto found = host->commands.find(commandId);
-    if (found != host->commands.end()) {
-      out += found->second;
-      return;
-    }
-  }
-  out += commandId;
+  const std::string name = host ? host->CommandName(commandId) : std::string();
+  out += name.empty() ? commandId : name;
 }
 
 std::uint32_t CMIDICommandAction::GetTypeCode() const { return kActionCommand; }

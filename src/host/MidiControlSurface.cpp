@@ -1,27 +1,323 @@
 #include "host/MidiControlSurface.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "actions/CMIDITransportAction.h"
 #include "ipc/ZVIPC.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "midi/CMIDIDevice.h"
+#include "midi/CMIDIDeviceHandler.h"
+#include "midi/CMIDIManager.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 
 namespace ZelvaneMidi {
+
+std::atomic<MidiControlSurface*> currentSurface{nullptr};
+
 namespace {
+
+constexpr std::uint32_t kMasterStrip = 0;
+constexpr std::uint32_t kNoStrip = 65535;
+constexpr std::uint32_t kPanComponent = 1;
+
+// The pan components are prepared once per process, not once per surface.
+std::once_flag gPanPrepared;
+// The previous value of encoder 1 in component mode, process-wide.
+std::atomic<float> gLastEncoder1Value{0.0f};
 
 // Time texts longer than 8 characters show '.' between their fields: 01:02:03:04 → 01.02.03.04.
 void DotTimeText(std::string& text) {
   if (text.size() > 8) text[2] = text[5] = text[8] = '.';
 }
 
+bool OnlyQuestionMarksAndBlanks(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == '?' || c == ' '; });
+}
+
 }  // namespace
 
+// --- Construction ------------------------------------------------------------------------------
+
 MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* basic)
-    : hostMode(mode), basicSuite(basic), updateChecked(zv::GetClock().CalendarSeconds()) {}
+    : hostMode(mode), basicSuite(basic), updateChecked(zv::GetClock().CalendarSeconds()) {
+  if (hostMode == 1) {
+    CMIDIManager* manager = CMIDIManager::GetInstance();
+    manager->Start();
+    currentSurface = this;
+    processor = std::make_unique<CMIDIProcessorPremiere>(this);
+    manager->AddProcessor(processor.get());
+    manager->StartDeviceReport();
+    zv::Settings loaded;
+    loaded.updateChecked = updateChecked;
+    zv::LoadSettings(loaded, zv::GetSettingsPath());
+    updateChecked = loaded.updateChecked;
+    // The update check and the pipe to the display program arrive with their own parts; until
+    // then nothing is started for them.
+  } else if (hostMode == 0) {
+    currentSurface = this;
+  }
+}
 
 MidiControlSurface::~MidiControlSurface() {
-  if (ipc) ipc->Disconnect();
-  ipc.reset();
+  StopFollowUp();
+  if (ipc) {
+    ipc->Disconnect();
+    ipc.reset();
+  }
+  CMIDIManager* manager = CMIDIManager::GetInstance();
+  if (processor) manager->RemoveProcessor(processor.get());
+  manager->Shutdown();
   processor.reset();
+  MidiControlSurface* self = this;
+  currentSurface.compare_exchange_strong(self, nullptr);
+}
+
+template <class Call>
+void MidiControlSurface::ForEachMapper(Call call) {
+  if (!processor) return;
+  // A copy of the list: a report on another thread may add a mapper meanwhile.
+  const auto mappers = processor->mappers;
+  for (const auto& mapper : mappers) call(*mapper);
+}
+
+// --- Connect ------------------------------------------------------------------------------------
+
+const void* MidiControlSurface::AcquireSuite(const char* name, std::int32_t version) {
+  if (!basicSuite || !basicSuite->AcquireSuite) return nullptr;
+  const void* suite = nullptr;
+  if (basicSuite->AcquireSuite(name, version, &suite) != 0) return nullptr;
+  return suite;
+}
+
+void MidiControlSurface::ReleaseHostSuites() {
+  auto release = [this](const void*& suite, const char* name, std::int32_t version, void** ref) {
+    if (suite && basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, version);
+    suite = nullptr;
+    if (ref) *ref = nullptr;
+  };
+  const void* string = stringSuite;
+  release(string, "ADOBESDK StringSuite", 1, nullptr);
+  stringSuite = nullptr;
+  const void* host = hostSuite;
+  release(host, "ADOBESDK ControlSurfaceHost Suite", 2, nullptr);
+  hostSuite = nullptr;
+  const void* transport = hostTransportSuite;
+  release(transport, "ADOBESDK ControlSurfaceHost Transport Suite", 1, &transportRef);
+  hostTransportSuite = nullptr;
+  const void* command = hostCommandSuite;
+  release(command, "ADOBESDK ControlSurfaceHost Command Suite", 1, &commandRef);
+  hostCommandSuite = nullptr;
+  const void* mixer = hostMixerSuite;
+  release(mixer, "ADOBESDK ControlSurfaceHost Mixer Suite", 1, &mixerRef);
+  hostMixerSuite = nullptr;
+  const void* lumetri = hostLumetriSuite;
+  release(lumetri, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1, &lumetriRef);
+  hostLumetriSuite = nullptr;
+  hostRef = nullptr;
+}
+
+void MidiControlSurface::Connect(void* hostReference) {
+  ReleaseHostSuites();
+  if (!hostReference) return;
+  stringSuite = static_cast<const StringSuite*>(AcquireSuite("ADOBESDK StringSuite", 1));
+  hostSuite = static_cast<const ControlSurfaceHostSuite*>(
+      AcquireSuite("ADOBESDK ControlSurfaceHost Suite", 2));
+  if (!hostSuite) return;
+
+  auto acquire = [&](const char* name, HostGetRefFn getRef, void*& ref,
+                     const char* failure) -> const void* {
+    const void* suite = AcquireSuite(name, 1);
+    if (!suite) return nullptr;
+    if (getRef && getRef(hostReference, &ref) == 0) return suite;
+    if (basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, 1);
+    ref = nullptr;
+    if (failure) zv::Log("%s", failure);
+    return nullptr;
+  };
+  hostTransportSuite = static_cast<const ControlSurfaceHostTransportSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Transport Suite", hostSuite->GetTransportRef,
+              transportRef, nullptr));
+  hostCommandSuite = static_cast<const ControlSurfaceHostCommandSuite*>(acquire(
+      "ADOBESDK ControlSurfaceHost Command Suite", hostSuite->GetCommandRef, commandRef, nullptr));
+  hostMixerSuite = static_cast<const ControlSurfaceHostMixerSuite*>(acquire(
+      "ADOBESDK ControlSurfaceHost Mixer Suite", hostSuite->GetMixerRef, mixerRef, nullptr));
+  hostLumetriSuite = static_cast<const ControlSurfaceHostLumetriSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Lumetri Suite", hostSuite->GetLumetriRef, lumetriRef,
+              "GetLumetriRef() returned error code\n"));
+  if (hostTransportSuite || hostCommandSuite) hostRef = hostReference;
+
+  if (hostCommandSuite && hostCommandSuite->GetCommandCount && hostCommandSuite->GetCommand) {
+    std::uint32_t count = 0;
+    hostCommandSuite->GetCommandCount(commandRef, &count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      HostString s1{}, s2{}, s3{}, s4{};
+      if (hostCommandSuite->GetCommand(commandRef, i, &s1, &s2, &s3, &s4) == 0) {
+        const std::string id = HostStringToText(s3);
+        const std::string name = HostStringToText(s4);
+        std::lock_guard<std::mutex> lock(mCacheLock);
+        commands.emplace(id, name);  // an existing id keeps its name
+      }
+      DisposeHostString(s1);
+      DisposeHostString(s2);
+      DisposeHostString(s3);
+      DisposeHostString(s4);
+    }
+  }
+}
+
+// --- ControlSurface suite -----------------------------------------------------------------------
+
+std::int32_t MidiControlSurface::Surface1() { return kStatusOk; }
+
+std::int32_t MidiControlSurface::Surface2(std::uint32_t* out) {
+  *out = 1;
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::GetTransportRef(void** out) {
+  *out = static_cast<adobesdk::ControlSurfaceTransportBase*>(this);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::GetMixerRef(void** out) {
+  *out = static_cast<adobesdk::ControlSurfaceMixerBase*>(this);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Surface5(void**) { return kStatusOk; }
+
+std::int32_t MidiControlSurface::GetCommandRef(void** out) {
+  *out = static_cast<adobesdk::ControlSurfaceCommandBase*>(this);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::GetLumetriRef(void** out) {
+  *out = static_cast<adobesdk::ControlSurfaceLumetriBase*>(this);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Idle() {
+  if (!processor) return kStatusOk;
+  const std::int64_t now = zv::GetClock().SteadyNanoseconds();
+  if (!messageShown) {
+    if (!mixerDirty) {
+      CMIDIManager::GetInstance()->Update();
+    } else {
+      ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
+      if (!ipcMessagePending) mixerDirty = false;
+    }
+  } else if (now - messageTime > kMessageHoldNanoseconds) {
+    ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
+    messageShown = false;
+  }
+  if (layerInfoDirty) {
+    if (!processor->mappers.empty()) processor->mappers.front()->SendLayerInfo();
+    if (!ipcMessagePending) layerInfoDirty = false;
+  }
+  if (keyLEDsDirty) {
+    ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+    keyLEDsDirty = false;
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetAutomationMode(std::uint32_t channelId, std::int32_t mode) {
+  if (hostMixerSuite && hostMixerSuite->SetAutomationMode) {
+    hostMixerSuite->SetAutomationMode(mixerRef, channelId, mode);
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Shuttle(std::int32_t forwardSpeed, std::int32_t reverseSpeed) {
+  if (!hostTransportSuite || !hostTransportSuite->Shuttle) return kStatusOk;
+  if (forwardSpeed != 0) {
+    hostTransportSuite->Shuttle(transportRef, static_cast<float>(forwardSpeed), 32.0f, 0);
+  } else if (reverseSpeed != 0) {
+    hostTransportSuite->Shuttle(transportRef, static_cast<float>(reverseSpeed), 32.0f, 1);
+  }
+  return kStatusOk;
+}
+
+// --- Transport suite ----------------------------------------------------------------------------
+
+void MidiControlSurface::TransportNotification(std::uint32_t kind, bool on) {
+  ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
+    if (!mapper.IsEnabled()) return;
+    const CMIDITransportAction probe(&mapper, 0, 'K', kind);
+    mapper.NotifyMatchingActions(probe, on);
+  });
+}
+
+std::int32_t MidiControlSurface::SetStopState(bool on) {
+  if (on) {
+    rewinding = false;
+    fastForwarding = false;
+    keyLEDsDirty = true;
+  } else {
+    TransportNotification(CMIDITransportAction::kStop, false);
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetPlayState(bool on) {
+  TransportNotification(CMIDITransportAction::kPlay, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetRecordState(bool on) {
+  TransportNotification(CMIDITransportAction::kRecord, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetRewindState(bool on) {
+  rewinding = on;
+  TransportNotification(CMIDITransportAction::kRewind, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetForwardState(bool on) {
+  fastForwarding = on;
+  TransportNotification(CMIDITransportAction::kForward, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetCycleState(bool on) {
+  TransportNotification(CMIDITransportAction::kCycle, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetPauseState(bool on) {
+  TransportNotification(CMIDITransportAction::kPause, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostString* time) {
+  if (format != 2 || !time) return kStatusOk;
+  std::string text = HostStringToText(*time);
+  DotTimeText(text);
+  zv::Log("MidiControlSurface::SetTimeDisplay() %s", text.c_str());
+  ForEachMapper([&](CMIDI2FunctionMapper& m) { m.ShowLayerOnDisplay(text); });
+  if (!hostMixerSuite) return kStatusOk;
+  std::uint32_t count = 0;
+  if (hostMixerSuite->GetTrackCount && hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
+    channelCount = count;
+  }
+  std::vector<std::pair<std::uint32_t, float>> levels;
+  const std::uint32_t strips = channelCount;
+  for (std::uint32_t strip = 1; strip <= strips; ++strip) {
+    const std::uint32_t id = ChannelIdForStrip(strip);
+    float level = 0.0f;
+    if (hostMixerSuite->GetMeter && hostMixerSuite->GetMeter(mixerRef, id, 1, &level) == 0) {
+      levels.emplace_back(strip, level);
+    }
+  }
+  if (!levels.empty()) ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateMeterLevels(levels); });
+  return kStatusOk;
 }
 
 std::string MidiControlSurface::GetTimeDisplay() {
@@ -40,6 +336,601 @@ std::string MidiControlSurface::GetTimeDisplay() {
   return text;
 }
 
+// --- Lumetri suite ------------------------------------------------------------------------------
+
+std::int32_t MidiControlSurface::Lumetri1() { return kStatusOk; }
+std::int32_t MidiControlSurface::Lumetri3() { return kStatusOk; }
+
+float MidiControlSurface::ReadLumetri(const std::string& name, float preset) {
+  float value = preset;
+  if (!hostLumetriSuite || !hostLumetriSuite->GetValue) return value;
+  HostString hostName{};
+  if (MakeHostString(name, hostName)) hostLumetriSuite->GetValue(lumetriRef, &hostName, &value);
+  DisposeHostString(hostName);
+  return value;
+}
+
+std::int32_t MidiControlSurface::LumetriParameterChanged(const HostString* name, float value) {
+  if (!processor || !name) return kStatusOk;
+  const std::string text = HostStringToText(*name);
+  const float current = ReadLumetri(text, -9.99f);
+  if (value != current) {
+    ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateLumetriFeedback(text, value); });
+    SetLumetriCache(text, value);
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::LumetriChanged() {
+  if (!processor) return kStatusOk;
+  zv::Log("MidiControlSurface::LumetriChanged()");
+  for (const auto& [name, cached] : LumetriCacheCopy()) {
+    const float current = ReadLumetri(name, -9.99f);
+    if (current == cached) continue;
+    zv::Log("MidiControlSurface::LumetriChanged() true cache %f != %f pr",
+            static_cast<double>(cached), static_cast<double>(current));
+    ForEachMapper([](CMIDI2FunctionMapper& m) { m.LumetriAllChanged(); });
+    break;
+  }
+  return kStatusOk;
+}
+
+// --- Mixer suite --------------------------------------------------------------------------------
+
+std::int32_t MidiControlSurface::Mixer1(std::uint32_t* out) {
+  *out = 0xFFFFFFFF;
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::MixerChanged() {
+  mixerDirty = true;
+  layerInfoDirty = true;
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SelectionChanged() {
+  std::uint32_t strip = kNoStrip;
+  std::uint32_t id = 0;
+  if (hostMixerSuite && hostMixerSuite->GetSelectedChannel &&
+      hostMixerSuite->GetSelectedChannel(mixerRef, &id) == 0) {
+    strip = StripForChannelId(id);
+  }
+  if (strip <= channelCount)
+    ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
+  if (componentMode) {
+    layerInfoDirty = true;
+    mixerDirty = true;
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetChannelState(std::uint32_t channelId, std::int32_t state,
+                                                 bool on) {
+  const std::uint32_t strip = StripForChannelId(channelId);
+  if (strip == kMasterStrip || strip > channelCount) return kStatusOk;
+  std::uint32_t kind = 0;
+  switch (state) {
+    case 0:
+      kind = 2;  // Mute
+      break;
+    case 1:
+      kind = 1;  // Solo
+      break;
+    case 2:
+      kind = 0;  // Record
+      break;
+    default:
+      return kStatusOk;
+  }
+  if (processor) processor->NotifyChannelState(strip, kind, on);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Mixer5() {
+  keyLEDsDirty = true;
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetChannelOffset(std::int32_t offset) {
+  channelOffset = static_cast<std::uint32_t>(offset);
+  zv::Log("MidiControlSurface::SetChannelOffset( %d )\n", offset);
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::SetChannelCount(std::uint32_t count) {
+  if (count <= 1) return kStatusOk;
+  channelCount = count - 1;
+  if (multiSelect) {
+    std::lock_guard<std::mutex> lock(mCacheLock);
+    selectionMask.resize(count);
+  }
+  mixerDirty = true;
+  layerInfoDirty = true;
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Mixer8(std::uint32_t, std::uint32_t) { return kStatusOk; }
+std::int32_t MidiControlSurface::Mixer9(std::uint32_t, std::uint32_t) { return kStatusOk; }
+
+std::int32_t MidiControlSurface::SetComponentParameter(std::uint32_t channelId,
+                                                       std::uint32_t component,
+                                                       std::uint32_t parameter, float value) {
+  const std::uint32_t strip = StripForChannelId(channelId);
+  if (component == kPanComponent) {
+    const float pan = strip > channelCount ? 0.5f : ReadPan(strip);
+    float cached = 0.0f;
+    if (!PanCacheValue(strip, cached) || cached != pan) {
+      ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdatePanFeedback(strip, pan); });
+      SetPanCache(strip, pan);
+    }
+  } else if (component == 0 && parameter == 0) {
+    float real = 0.0f;
+    if (strip <= channelCount && hostMixerSuite && hostMixerSuite->GetFader) {
+      hostMixerSuite->GetFader(mixerRef, ChannelIdForStrip(strip), &real);
+    }
+    float cached = 0.0f;
+    if (!FaderCacheValue(strip, cached) || cached != real) {
+      ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateFaderFeedback(strip, real); });
+      SetFaderCache(strip, real);
+    }
+    zv::Log("MidiControlSurface::SetComponentParameter Gain channel %d value %f real %f\n",
+            static_cast<int>(strip), static_cast<double>(value), static_cast<double>(real));
+  }
+  return kStatusOk;
+}
+
+std::int32_t MidiControlSurface::Mixer11(bool* out) {
+  *out = false;
+  return kStatusOk;
+}
+
+// --- Pipe channel -------------------------------------------------------------------------------
+
+void MidiControlSurface::DidConnect() {
+  zv::GetClock().SleepUntil(zv::GetClock().SteadyNanoseconds() + 500'000'000);
+  if (processor) {
+    processor->infoClient = true;
+    ForEachMapper([](CMIDI2FunctionMapper& m) {
+      m.showInfo = true;
+      m.infoSent = false;
+    });
+  }
+  std::lock_guard<std::mutex> lock(mFollowUpLock);
+  if (mStopping || mFollowUp.joinable()) return;
+  // Re-send the layer information a few times while the display program settles. The thread is
+  // joined when the surface goes, so it never outlives it.
+  mFollowUp = std::thread([this] {
+    std::unique_lock<std::mutex> wait(mFollowUpLock);
+    if (mFollowUpWake.wait_for(wait, std::chrono::seconds(2), [this] { return mStopping; })) return;
+    for (int pass = 0; pass < 9; ++pass) {
+      wait.unlock();
+      if (currentSurface == this && processor && !processor->mappers.empty()) {
+        processor->mappers.front()->SendLayerInfo();
+      }
+      wait.lock();
+      if (mFollowUpWake.wait_for(wait, std::chrono::seconds(1), [this] { return mStopping; })) {
+        return;
+      }
+    }
+  });
+}
+
+void MidiControlSurface::StopFollowUp() {
+  {
+    std::lock_guard<std::mutex> lock(mFollowUpLock);
+    mStopping = true;
+  }
+  mFollowUpWake.notify_all();
+  if (mFollowUp.joinable()) mFollowUp.join();
+}
+
+// --- Own operations -----------------------------------------------------------------------------
+
+void MidiControlSurface::ShowSetupWindow() {
+  if (setupOpen.exchange(true)) return;
+  zv::Log("MidiControlSurface::ShowSetupWindow() the setup window is not available yet");
+  setupOpen = false;
+}
+
+void MidiControlSurface::SaveSettings() {
+  zv::Settings current;
+  current.updateChecked = updateChecked;
+  zv::SaveSettings(current, [this] {
+    if (processor) processor->SaveAllMappings();
+  });
+}
+
+// --- Facade: strips, fader, pan -----------------------------------------------------------------
+
+std::uint32_t MidiControlSurface::ChannelIdForStrip(std::uint32_t strip) {
+  if (strip > channelCount || !hostMixerSuite) return 0;
+  std::uint32_t id = 0;
+  if (strip == kMasterStrip) {
+    if (hostMixerSuite->GetMasterChannelId) hostMixerSuite->GetMasterChannelId(mixerRef, &id);
+  } else if (hostMixerSuite->GetChannelId) {
+    hostMixerSuite->GetChannelId(mixerRef, channelOffset + strip - 1, &id);
+  }
+  return id;
+}
+
+std::uint32_t MidiControlSurface::StripForChannelId(std::uint32_t channelId) {
+  if (!hostMixerSuite) return kNoStrip;
+  std::uint32_t master = 0;
+  if (hostMixerSuite->GetMasterChannelId) hostMixerSuite->GetMasterChannelId(mixerRef, &master);
+  if (channelId == master) return kMasterStrip;
+  std::uint32_t track = 0;
+  if (!hostMixerSuite->GetTrackIndex ||
+      hostMixerSuite->GetTrackIndex(mixerRef, channelId, &track) != 0) {
+    return kNoStrip;
+  }
+  return track - channelOffset + 1;
+}
+
+void MidiControlSurface::SetChannelFaderValue(std::uint32_t strip, float value) {
+  zv::Log("Fader VaLue channel: %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
+  if (strip > channelCount) return;
+  if (std::isnan(value)) {
+    zv::Log(" SetChannelFaderValue(NaN)");
+    return;
+  }
+  if (hostMixerSuite && hostMixerSuite->SetFader) {
+    hostMixerSuite->SetFader(mixerRef, ChannelIdForStrip(strip), value);
+  }
+  SetFaderCache(strip, value);
+}
+
+float MidiControlSurface::ReadPan(std::uint32_t strip) {
+  if (strip > channelCount) return 0.5f;
+  float value = 0.5f;
+  if (hostMixerSuite && hostMixerSuite->GetParameter) {
+    hostMixerSuite->GetParameter(mixerRef, ChannelIdForStrip(strip), kPanComponent, 0, &value);
+  }
+  zv::Log("PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
+  return value;
+}
+
+float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
+  std::call_once(gPanPrepared, [this] {
+    if (!hostMixerSuite) return;
+    std::uint32_t count = 0;
+    if (hostMixerSuite->GetTrackCount && hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
+      channelCount = count;
+    }
+    for (std::uint32_t s = 1; s <= channelCount; ++s) {
+      if (hostMixerSuite->PrepareComponent) {
+        hostMixerSuite->PrepareComponent(mixerRef, ChannelIdForStrip(s), kPanComponent, 1);
+      }
+      SetPanCache(s, 0.5f);
+    }
+  });
+  return ReadPan(strip);
+}
+
+std::string MidiControlSurface::GetComponentParameterName(std::uint32_t component,
+                                                          std::uint32_t parameter,
+                                                          std::uint32_t channelId) {
+  if (!hostMixerSuite || !hostMixerSuite->GetParameterName) return {};
+  HostString name{};
+  std::string text;
+  if (hostMixerSuite->GetParameterName(mixerRef, channelId, component, parameter, &name) == 0) {
+    text = HostStringToText(name);
+  }
+  DisposeHostString(name);
+  return text;
+}
+
+std::string MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
+  if (strip > channelCount || !hostMixerSuite) return {};
+  const std::uint32_t id = ChannelIdForStrip(strip);
+  std::uint32_t ignored = 0;
+  if (hostMixerSuite->Fn19) hostMixerSuite->Fn19(mixerRef, id, &ignored);
+  if (hostMixerSuite->SetParameter)
+    hostMixerSuite->SetParameter(mixerRef, id, kPanComponent, 0, value);
+  zv::Log("SET PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
+  std::string label = GetComponentParameterName(kPanComponent, 0, id);
+  SetPanCache(strip, value);
+  return label;
+}
+
+std::string MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
+  if (strip > channelCount || !hostMixerSuite) return {};
+  const std::uint32_t id = ChannelIdForStrip(strip);
+  if (hostMixerSuite->ChangeParameter) {
+    hostMixerSuite->ChangeParameter(mixerRef, id, kPanComponent, 0, change);
+  }
+  zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
+  const float pan = ReadPan(strip);
+  std::string label = GetComponentParameterName(kPanComponent, 0, id);
+  SetPanCache(strip, pan);
+  return label;
+}
+
+// --- Facade: encoders and components ------------------------------------------------------------
+
+std::uint32_t MidiControlSurface::SelectedChannelId() {
+  std::uint32_t id = 0;
+  if (hostMixerSuite && hostMixerSuite->GetSelectedChannel) {
+    hostMixerSuite->GetSelectedChannel(mixerRef, &id);
+  }
+  return id;
+}
+
+bool MidiControlSurface::ChannelHasComponent(std::uint32_t channelId, std::uint32_t component) {
+  TroviaBool has = 0;
+  if (hostMixerSuite && hostMixerSuite->HasComponent) {
+    hostMixerSuite->HasComponent(mixerRef, channelId, component, &has);
+  }
+  return has != 0;
+}
+
+std::string MidiControlSurface::SetEncoderValue(std::uint32_t encoder, float value) {
+  if (!componentMode) return SetChannelPan(encoder, value);
+  if (encoder == 0) return {};
+  const std::uint32_t channel = SelectedChannelId();
+  if (channel == 0) {
+    ShowMessage(kSelectChannelMessage);
+    return {};
+  }
+  if (encoder == 1) {
+    if (value == 0.0f) {
+      componentIndex = 101;
+    } else {
+      const float previous = gLastEncoder1Value;
+      if (value > previous + 0.1f || value < previous - 0.1f) {
+        StepComponent(channel, value > previous);
+        gLastEncoder1Value = value;
+      }
+    }
+    return {};
+  }
+  if (!ChannelHasComponent(channel, componentIndex)) return {};
+  if (hostMixerSuite->SetParameter) {
+    hostMixerSuite->SetParameter(mixerRef, channel, componentIndex, encoder - 1, value);
+  }
+  return GetComponentParameterName(componentIndex, encoder - 1, channel);
+}
+
+float MidiControlSurface::GetEncoderValue(std::uint32_t encoder) {
+  if (!componentMode) return GetChannelPan(encoder);
+  if (encoder == 0) return 0.5f;
+  const std::uint32_t channel = SelectedChannelId();
+  if (channel == 0) return 0.5f;
+  if (encoder == 1) return 0.0f;
+  float value = 0.5f;
+  if (ChannelHasComponent(channel, componentIndex) && hostMixerSuite->GetParameter) {
+    hostMixerSuite->GetParameter(mixerRef, channel, componentIndex, encoder - 1, &value);
+  }
+  return value;
+}
+
+std::string MidiControlSurface::SpinEncoder(std::uint32_t encoder, float change) {
+  if (!componentMode) return SpinChannelPan(encoder, change);
+  if (encoder == 0 || change == 0.0f) return {};
+  const std::uint32_t channel = SelectedChannelId();
+  if (channel == 0) {
+    ShowMessage(kSelectChannelMessage);
+    return {};
+  }
+  if (encoder == 1) {
+    StepComponent(channel, change > 0.0f);
+    return {};
+  }
+  if (!ChannelHasComponent(channel, componentIndex)) return {};
+  if (hostMixerSuite->ChangeParameter) {
+    hostMixerSuite->ChangeParameter(mixerRef, channel, componentIndex, encoder - 1, change / 10.0f);
+  }
+  return GetComponentParameterName(componentIndex, encoder - 1, channel);
+}
+
+void MidiControlSurface::StepComponent(std::uint32_t channelId, bool up) {
+  const std::uint32_t start = componentIndex;
+  if ((up && start >= 216) || (!up && start <= 101)) return;
+  std::uint32_t candidate = start;
+  for (;;) {
+    if (up) {
+      candidate = candidate == 116 ? 201 : candidate + 1;
+      if (candidate > 216) return;
+    } else {
+      candidate = candidate == 201 ? 116 : candidate - 1;
+      if (candidate < 101) return;
+    }
+    if (ChannelHasComponent(channelId, candidate)) {
+      componentIndex = candidate;
+      mixerDirty = true;
+      keyLEDsDirty = true;
+      layerInfoDirty = true;
+      return;
+    }
+  }
+}
+
+// --- Facade: channel state, names, automation ---------------------------------------------------
+
+namespace {
+
+bool ReadChannelState(const ControlSurfaceHostMixerSuite* mixer, void* ref, std::uint32_t id,
+                      std::int32_t state) {
+  TroviaBool on = 0;
+  if (mixer && mixer->GetChannelState) mixer->GetChannelState(ref, id, state, &on);
+  return on != 0;
+}
+
+}  // namespace
+
+bool MidiControlSurface::GetChannelRecord(std::uint32_t strip) {
+  if (strip > channelCount) return false;
+  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 2);
+}
+
+bool MidiControlSurface::GetChannelSolo(std::uint32_t strip) {
+  if (strip > channelCount) return false;
+  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 1);
+}
+
+bool MidiControlSurface::GetChannelMute(std::uint32_t strip) {
+  if (strip > channelCount) return false;
+  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 0);
+}
+
+std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength) {
+  if (strip > channelCount || !hostMixerSuite || !hostMixerSuite->GetChannelName) return {};
+  HostString name{};
+  std::string text;
+  if (hostMixerSuite->GetChannelName(mixerRef, ChannelIdForStrip(strip), maxLength, &name) == 0) {
+    text = HostStringToText(name);
+  }
+  DisposeHostString(name);
+  return text;
+}
+
+std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_t maxLength,
+                                               bool panLabel) {
+  if (strip == kMasterStrip) return "master";
+  if (panLabel && !componentMode) return "Pan " + std::to_string(strip);
+  if (panLabel) {
+    const std::uint32_t channel = SelectedChannelId();
+    if (channel == 0) return "NONE";
+    if (!ChannelHasComponent(channel, componentIndex)) return {};
+    auto hostText = [this](auto call) {
+      HostString s{};
+      std::string text;
+      if (call(s) == 0) text = HostStringToText(s);
+      DisposeHostString(s);
+      return text;
+    };
+    if (strip == 1) {
+      return hostText([&](HostString& s) {
+        return hostMixerSuite->GetComponentName
+                   ? hostMixerSuite->GetComponentName(mixerRef, channel, componentIndex, maxLength,
+                                                      &s)
+                   : 1;
+      });
+    }
+    std::string name = hostText([&](HostString& s) {
+      return hostMixerSuite->GetParameterShortName
+                 ? hostMixerSuite->GetParameterShortName(mixerRef, channel, componentIndex,
+                                                         strip - 1, std::max(maxLength, 10u), &s)
+                 : 1;
+    });
+    if (maxLength > name.size() + 12) {
+      const auto componentLength = static_cast<std::uint32_t>(maxLength - name.size() - 2);
+      const std::string component = hostText([&](HostString& s) {
+        return hostMixerSuite->GetComponentName
+                   ? hostMixerSuite->GetComponentName(mixerRef, channel, componentIndex,
+                                                      componentLength, &s)
+                   : 1;
+      });
+      name = component + ": " + name;
+    }
+    if (maxLength < 8 && name.compare(0, 7, "EQ Band") == 0) name.replace(0, 7, "Band");
+    return name;
+  }
+  std::string text = GetChannelNameText(strip, maxLength);
+  if (text.empty()) text = "A " + std::to_string(strip);
+  if (OnlyQuestionMarksAndBlanks(text)) text = "Audio " + std::to_string(strip);
+  return text;
+}
+
+void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
+  if (multiSelect) {
+    const std::uint32_t strips = channelCount;
+    for (std::uint32_t strip = 1; strip <= strips; ++strip) {
+      if (IsSelected(strip)) SetAutomationMode(ChannelIdForStrip(strip), mode);
+    }
+  } else {
+    const std::uint32_t channel = SelectedChannelId();
+    if (channel == 0) {
+      ShowMessage(kSelectChannelMessage);
+    } else if (hostMixerSuite) {
+      std::int32_t current = 0;
+      if (hostMixerSuite->GetAutomationMode) {
+        hostMixerSuite->GetAutomationMode(mixerRef, channel, &current);
+      }
+      SetAutomationMode(channel, current == mode ? 0 : mode);
+    }
+  }
+  ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+}
+
+bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
+  if (!hostMixerSuite || !hostMixerSuite->GetAutomationMode) return false;
+  auto modeOf = [this](std::uint32_t id) {
+    std::int32_t current = 0;
+    hostMixerSuite->GetAutomationMode(mixerRef, id, &current);
+    return current;
+  };
+  if (multiSelect) {
+    const std::uint32_t strips = channelCount;
+    for (std::uint32_t strip = 1; strip <= strips; ++strip) {
+      if (IsSelected(strip) && modeOf(ChannelIdForStrip(strip)) == mode) return true;
+    }
+    return false;
+  }
+  const std::uint32_t channel = SelectedChannelId();
+  return channel != 0 && modeOf(channel) == mode;
+}
+
+// --- Facade: Lumetri, commands, messages --------------------------------------------------------
+
+void MidiControlSurface::SetLumetriValue(const std::string& name, float value) {
+  if (!hostLumetriSuite) return;
+  const float current = ReadLumetri(name, 0.0f);
+  HostString hostName{};
+  float newValue = current;
+  if (MakeHostString(name, hostName) && hostLumetriSuite->ChangeValue) {
+    hostLumetriSuite->ChangeValue(lumetriRef, &hostName, value - current, &newValue);
+  }
+  DisposeHostString(hostName);
+  SetLumetriCache(name, newValue);
+}
+
+void MidiControlSurface::RefreshLumetriValue(const std::string& name) {
+  SetLumetriCache(name, ReadLumetri(name, -9.99f));
+}
+
+void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum, float& maximum) {
+  if (!hostLumetriSuite || !hostLumetriSuite->GetParameterCount ||
+      !hostLumetriSuite->GetParameterInfo) {
+    return;
+  }
+  std::uint32_t count = 0;
+  hostLumetriSuite->GetParameterCount(lumetriRef, &count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    HostString parameter{};
+    HostString second{};
+    float low = 0.0f;
+    float high = 0.0f;
+    const bool ok =
+        hostLumetriSuite->GetParameterInfo(lumetriRef, i, &parameter, &second, &low, &high) == 0;
+    const std::string text = ok ? HostStringToText(parameter) : std::string();
+    DisposeHostString(parameter);
+    DisposeHostString(second);
+    if (ok && text == name) {
+      minimum = low;
+      maximum = high;
+      return;
+    }
+  }
+}
+
+void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::string& commandId) {
+  HostString hostScope{};
+  HostString hostId{};
+  MakeHostString(scope, hostScope);
+  MakeHostString(commandId, hostId);
+  if (hostCommandSuite && hostCommandSuite->ExecuteCommand) {
+    const std::int32_t status = hostCommandSuite->ExecuteCommand(commandRef, &hostScope, &hostId);
+    if (status != 0) {
+      const auto u = static_cast<std::uint32_t>(status);
+      const char chars[5] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
+                             static_cast<char>(u >> 8), static_cast<char>(u), 0};
+      zv::Log("%s [0x%02X] : %.4s", "ExcuteCommand() error", static_cast<unsigned>(status), chars);
+    }
+  }
+  DisposeHostString(hostScope);
+  DisposeHostString(hostId);
+}
+
 void MidiControlSurface::SendPipeLine(const std::string& line) {
   if (!ipc) return;
   if (ipcMessagePending) {
@@ -53,6 +944,22 @@ void MidiControlSurface::SendInfoMessage(const std::string& text) {
   if (!ipc) return;
   SendPipeLine("F" + text + "\n");
 }
+
+void MidiControlSurface::ShowMessage(const std::string& text) {
+  if (ipc) {
+    SendPipeLine("F" + text + "\n");
+    ipcMessagePending = true;
+    ipcMessageTime = zv::GetClock().SteadyNanoseconds();
+  }
+  if (!processor) return;
+  ForEachMapper([&](CMIDI2FunctionMapper& m) {
+    if (m.GetDevice()->mHandler) m.GetDevice()->mHandler->ShowMessage(text);
+  });
+  messageTime = zv::GetClock().SteadyNanoseconds();
+  messageShown = true;
+}
+
+// --- Host strings -------------------------------------------------------------------------------
 
 std::string MidiControlSurface::HostStringToText(const HostString& string) {
   if (!stringSuite || !stringSuite->CopyToUTF8) return {};
@@ -72,6 +979,69 @@ bool MidiControlSurface::MakeHostString(const std::string& text, HostString& out
 void MidiControlSurface::DisposeHostString(HostString& string) {
   if (stringSuite && stringSuite->Dispose) stringSuite->Dispose(&string);
   string = HostString{};
+}
+
+// --- Guarded caches -----------------------------------------------------------------------------
+
+bool MidiControlSurface::FaderCacheValue(std::uint32_t strip, float& value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  const auto it = faderCache.find(strip);
+  if (it == faderCache.end()) return false;
+  value = it->second;
+  return true;
+}
+
+void MidiControlSurface::SetFaderCache(std::uint32_t strip, float value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  faderCache[strip] = value;
+}
+
+bool MidiControlSurface::PanCacheValue(std::uint32_t strip, float& value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  const auto it = panCache.find(strip);
+  if (it == panCache.end()) return false;
+  value = it->second;
+  return true;
+}
+
+void MidiControlSurface::SetPanCache(std::uint32_t strip, float value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  panCache[strip] = value;
+}
+
+bool MidiControlSurface::LumetriCacheValue(const std::string& name, float& value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  const auto it = lumetriCache.find(name);
+  if (it == lumetriCache.end()) return false;
+  value = it->second;
+  return true;
+}
+
+void MidiControlSurface::SetLumetriCache(const std::string& name, float value) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  lumetriCache[name] = value;
+}
+
+std::vector<std::pair<std::string, float>> MidiControlSurface::LumetriCacheCopy() {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  return {lumetriCache.begin(), lumetriCache.end()};
+}
+
+std::string MidiControlSurface::CommandName(const std::string& commandId) const {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  const auto it = commands.find(commandId);
+  return it == commands.end() ? std::string() : it->second;
+}
+
+bool MidiControlSurface::IsSelected(std::uint32_t strip) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  return strip < selectionMask.size() && selectionMask[strip];
+}
+
+void MidiControlSurface::SetSelected(std::uint32_t strip, bool selected) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  if (strip >= selectionMask.size()) selectionMask.resize(strip + 1);
+  selectionMask[strip] = selected;
 }
 
 }  // namespace ZelvaneMidi

@@ -102,6 +102,11 @@ void CMIDIManager::RemoveProcessor(CMIDIProcessor* processor) {
                     mProcessors.end());
 }
 
+void CMIDIManager::RemoveAllProcessors() {
+  std::lock_guard<std::recursive_mutex> lock(mProcessorsLock);
+  mProcessors.clear();
+}
+
 CMIDIDevice* CMIDIManager::FindDeviceByName(const std::string& name) {
   std::lock_guard<std::mutex> lock(mDevicesLock);
   CMIDIDevice* found = nullptr;

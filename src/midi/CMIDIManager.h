@@ -54,6 +54,8 @@ class CMIDIManager {
   bool AddOutput(std::unique_ptr<CMIDIOutput>& output);
   void AddProcessor(CMIDIProcessor* processor);
   void RemoveProcessor(CMIDIProcessor* processor);
+  // At disconnect: no processor is called any more.
+  void RemoveAllProcessors();
 
   CMIDIDevice* FindDeviceByName(const std::string& name);
   CMIDIDevice* FindDeviceById(char id);

@@ -55,9 +55,12 @@ void ManagerFixture::SetUp() {
 }
 
 void ManagerFixture::TearDown() {
-  manager->RemoveProcessor(&processor);
-  manager->Stop();
-  manager->Shutdown();
+  // A surface destroyed by the test shuts its manager down itself.
+  if (CMIDIManager* current = CMIDIManager::PeekInstance()) {
+    current->RemoveProcessor(&processor);
+    current->Stop();
+    current->Shutdown();
+  }
   hub.Reset();
   TestFolders::TearDown();
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
@@ -37,8 +38,19 @@ std::string NativePathString(const std::u16string& path) {
 
 }  // namespace native
 
-// Linux has no known folders: the native build finds them only under a root (KnownFolders.h).
-std::u16string KnownFolderPath(KnownFolder) { return {}; }
+// Linux has no known folders. The native build finds them under a root: the one a test or the
+// host simulator sets (KnownFolders.h), or, for a plug-in loaded by the host simulator, the home
+// the simulator names in TROVIA_SIM_HOME. (The Windows build never reads the environment.)
+std::u16string KnownFolderPath(KnownFolder folder) {
+  const char* home = std::getenv("TROVIA_SIM_HOME");
+  if (!home || !*home) return {};
+  static const char* const kNames[] = {"AppData/Roaming", "AppData/Local", "ProgramData",
+                                       "Documents"};
+  const std::string path = std::string(home) + "/" + kNames[static_cast<int>(folder)];
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return Utf8ToUtf16(path);
+}
 
 bool CreateDirectoryTree(const std::u16string& path) {
   std::error_code ec;
