@@ -2,6 +2,7 @@
 
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/KeywordTable.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ constexpr const char* kKeywords[kCount] = {"Record", "Solo", "Mute", "Select", "
 constexpr const char* kDisplayNames[kCount] = {"Record", "Solo", "Mute", "Select", "Automation"};
 constexpr const char* kShortLabels[kCount] = {"Rec", "Solo", "Mute", "Sel", "Auto"};
 
-std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
-
 }  // namespace
 
 CMIDIChannelStateAction::CMIDIChannelStateAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
@@ -21,17 +20,18 @@ CMIDIChannelStateAction::CMIDIChannelStateAction(CMIDI2FunctionMapper* mapper, s
     : CMIDIAction(mapper, number, kind), channel(channelNumber), state(stateIndex) {}
 
 int CMIDIChannelStateAction::FindKeyword(const std::string& keyword) {
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    if (keyword == kKeywords[i]) return static_cast<int>(i);
-  }
-  return -1;
+  return KeywordTable::Find(kKeywords, keyword);
 }
 
-const char* CMIDIChannelStateAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
-const char* CMIDIChannelStateAction::DisplayNameOf(std::uint32_t i) {
-  return kDisplayNames[Row(i)];
+const char* CMIDIChannelStateAction::Keyword(std::uint32_t i) {
+  return KeywordTable::At(kKeywords, i);
 }
-const char* CMIDIChannelStateAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
+const char* CMIDIChannelStateAction::DisplayNameOf(std::uint32_t i) {
+  return KeywordTable::At(kDisplayNames, i);
+}
+const char* CMIDIChannelStateAction::ShortLabelOf(std::uint32_t i) {
+  return KeywordTable::At(kShortLabels, i);
+}
 
 // State first: the buttons of one state sit together, in channel order.
 bool CMIDIChannelStateAction::IsLess(const CMIDIAction& other) const {

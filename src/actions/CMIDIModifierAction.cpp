@@ -2,6 +2,7 @@
 
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/KeywordTable.h"
 #include "midi/CMIDIDevice.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr char kNoReleaseMessages[] =
     "This function does not work on your controller because it does not send a midi message "
     "when a button is released.";
 
-std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
-
 }  // namespace
 
 CMIDIModifierAction::CMIDIModifierAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
@@ -33,15 +32,16 @@ CMIDIModifierAction::CMIDIModifierAction(CMIDI2FunctionMapper* mapper, std::uint
     : CMIDIAction(mapper, number, kind), index(tableIndex) {}
 
 int CMIDIModifierAction::FindKeyword(const std::string& keyword) {
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    if (keyword == kKeywords[i]) return static_cast<int>(i);
-  }
-  return -1;
+  return KeywordTable::Find(kKeywords, keyword);
 }
 
-const char* CMIDIModifierAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
-const char* CMIDIModifierAction::DisplayNameOf(std::uint32_t i) { return kDisplayNames[Row(i)]; }
-const char* CMIDIModifierAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
+const char* CMIDIModifierAction::Keyword(std::uint32_t i) { return KeywordTable::At(kKeywords, i); }
+const char* CMIDIModifierAction::DisplayNameOf(std::uint32_t i) {
+  return KeywordTable::At(kDisplayNames, i);
+}
+const char* CMIDIModifierAction::ShortLabelOf(std::uint32_t i) {
+  return KeywordTable::At(kShortLabels, i);
+}
 
 bool CMIDIModifierAction::IsLess(const CMIDIAction& other) const {
   return index < static_cast<const CMIDIModifierAction&>(other).index;

@@ -1,6 +1,7 @@
 #include "actions/CMIDIToggleAction.h"
 
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/KeywordTable.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr const char* kDisplayNames[kCount] = {
 constexpr const char* kShortLabels[kCount] = {"ClipMx", "Read", "Write",  "Touch", "Latch",
                                               "Group",  "Comp", "Bypass", "F15dB"};
 
-std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
-
 }  // namespace
 
 CMIDIToggleAction::CMIDIToggleAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
@@ -27,15 +26,16 @@ CMIDIToggleAction::CMIDIToggleAction(CMIDI2FunctionMapper* mapper, std::uint8_t 
     : CMIDIAction(mapper, number, kind), index(tableIndex) {}
 
 int CMIDIToggleAction::FindKeyword(const std::string& keyword) {
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    if (keyword == kKeywords[i]) return static_cast<int>(i);
-  }
-  return -1;
+  return KeywordTable::Find(kKeywords, keyword);
 }
 
-const char* CMIDIToggleAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
-const char* CMIDIToggleAction::DisplayNameOf(std::uint32_t i) { return kDisplayNames[Row(i)]; }
-const char* CMIDIToggleAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
+const char* CMIDIToggleAction::Keyword(std::uint32_t i) { return KeywordTable::At(kKeywords, i); }
+const char* CMIDIToggleAction::DisplayNameOf(std::uint32_t i) {
+  return KeywordTable::At(kDisplayNames, i);
+}
+const char* CMIDIToggleAction::ShortLabelOf(std::uint32_t i) {
+  return KeywordTable::At(kShortLabels, i);
+}
 
 bool CMIDIToggleAction::IsLess(const CMIDIAction& other) const {
   return index < static_cast<const CMIDIToggleAction&>(other).index;

@@ -1,6 +1,7 @@
 #include "actions/CMIDITransportAction.h"
 
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/KeywordTable.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ constexpr const char* kShortLabels[kCount] = {"Rewind", "Forwrd", "Stop",   "Pla
                                               "Pause",  "Cycle",  "GoPrev", "GoNext", "GoStrt",
                                               "Shuttl", "Jog",    "Jog R",  "Scrub",  "Scrub R"};
 
-std::uint32_t Row(std::uint32_t index) { return index < kCount ? index : 0; }
-
 }  // namespace
 
 CMIDITransportAction::CMIDITransportAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
@@ -28,15 +27,18 @@ CMIDITransportAction::CMIDITransportAction(CMIDI2FunctionMapper* mapper, std::ui
     : CMIDIAction(mapper, number, kind), function(tableIndex) {}
 
 int CMIDITransportAction::FindKeyword(const std::string& keyword) {
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    if (keyword == kKeywords[i]) return static_cast<int>(i);
-  }
-  return -1;
+  return KeywordTable::Find(kKeywords, keyword);
 }
 
-const char* CMIDITransportAction::Keyword(std::uint32_t i) { return kKeywords[Row(i)]; }
-const char* CMIDITransportAction::DisplayNameOf(std::uint32_t i) { return kDisplayNames[Row(i)]; }
-const char* CMIDITransportAction::ShortLabelOf(std::uint32_t i) { return kShortLabels[Row(i)]; }
+const char* CMIDITransportAction::Keyword(std::uint32_t i) {
+  return KeywordTable::At(kKeywords, i);
+}
+const char* CMIDITransportAction::DisplayNameOf(std::uint32_t i) {
+  return KeywordTable::At(kDisplayNames, i);
+}
+const char* CMIDITransportAction::ShortLabelOf(std::uint32_t i) {
+  return KeywordTable::At(kShortLabels, i);
+}
 
 bool CMIDITransportAction::IsLess(const CMIDIAction& other) const {
   return function < static_cast<const CMIDITransportAction&>(other).function;
