@@ -1,0 +1,225 @@
+// The real plug-in binary through its one export, as the editor drives it: status codes, the
+// published suites and every wrapper slot reaching its interface.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DynamicLibrary.h"
+#include "SimulatedEditor.h"
+#include "Transcript.h"
+#include "host/HostAbi.h"
+#include "host/StatusCodes.h"
+
+namespace {
+
+std::string BuildPath(const std::string& path) {
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') return "Z:" + path;
+#endif
+  return path;
+}
+
+class PluginEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(library.Open(BuildPath(TROVIA_PLUGIN_PATH), error)) << error;
+    entryPoint = reinterpret_cast<EntryPointFn>(library.Symbol("EntryPoint", error));
+    ASSERT_NE(entryPoint, nullptr) << error;
+  }
+
+  // EntryPoint, Startup and the published suites with the given host mode.
+  void Start(std::uint32_t hostMode) {
+    ASSERT_EQ(entryPoint(editor.Basic(), nullptr, nullptr, hostMode, &entry), 0);
+    ASSERT_EQ(entry.Startup(), 0);
+    void* list = nullptr;
+    ASSERT_EQ(entry.GetSuiteList(&list), 0);
+    published = editor.Published(list);
+    plugin = static_cast<const ControlSurfacePluginSuite*>(
+        Find("ADOBESDK ControlSurfacePlugin Suite", 1));
+    ASSERT_NE(plugin, nullptr);
+  }
+
+  const void* Find(const std::string& name, std::int32_t version) const {
+    for (const auto& suite : published) {
+      if (suite.name == name && suite.apiVersion == version) return suite.table;
+    }
+    return nullptr;
+  }
+
+  void Stop() {
+    if (instance) entry.DeletePluginInstance(instance);
+    instance = nullptr;
+    entry.Shutdown();
+  }
+
+  hostsim::Transcript transcript;
+  hostsim::SimulatedEditor editor{transcript};
+  hostsim::DynamicLibrary library;
+  EntryPointFn entryPoint = nullptr;
+  EntryTable entry{};
+  std::vector<hostsim::PublishedSuite> published;
+  const ControlSurfacePluginSuite* plugin = nullptr;
+  void* instance = nullptr;
+};
+
+TEST_F(PluginEntryTest, NullBasicSuiteIsRefusedAndLeavesTheTableAlone) {
+  EntryTable untouched{};
+  EXPECT_EQ(entryPoint(nullptr, nullptr, nullptr, 1, &untouched), kErrorBadParameter);
+  EXPECT_EQ(untouched.Startup, nullptr);
+}
+
+TEST_F(PluginEntryTest, StartupPublishesTheSuitesInOrder) {
+  Start(2);
+  std::vector<std::string> names;
+  for (const auto& suite : published) {
+    names.push_back(suite.name + " " + std::to_string(suite.apiVersion));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "ADOBESDK ControlSurfacePlugin Suite 1", "ADOBESDK ControlSurface Suite 1",
+                       "ADOBESDK ControlSurface Suite 2", "ADOBESDK ControlSurface Command Suite 1",
+                       "ADOBESDK ControlSurface Transport Suite 1",
+                       "ADOBESDK ControlSurface Mixer Suite 2",
+                       "ADOBESDK ControlSurface Lumetri Suite 1"}));
+  EXPECT_EQ(Find("ADOBESDK ControlSurface Suite", 1), Find("ADOBESDK ControlSurface Suite", 2));
+  Stop();
+}
+
+TEST_F(PluginEntryTest, PluginSuiteAnswers) {
+  Start(2);  // a surface that starts no MIDI
+  ASSERT_EQ(entry.CreatePluginInstance(&instance), 0);
+  EXPECT_EQ(plugin->Fn5(instance, nullptr), kErrorUnimplemented);
+  EXPECT_EQ(plugin->Fn6(instance, nullptr), kErrorUnimplemented);
+  TroviaBool has = 0;
+  EXPECT_EQ(plugin->HasSettingsDialog(instance, &has), 0);
+  EXPECT_EQ(has, 1);
+  EXPECT_EQ(plugin->Disconnect(instance), 0);  // never connected: nothing happens
+  EXPECT_EQ(plugin->ShowSettingsDialog(instance, nullptr), 0);
+  HostString id{};
+  EXPECT_EQ(plugin->GetPluginID(instance, &id), 0);
+  EXPECT_EQ(editor.TakeString(id), "Zelvane.ControlSurface");
+  HostString display{};
+  EXPECT_EQ(plugin->GetPluginDisplayString(instance, &display), 0);
+  EXPECT_EQ(editor.TakeString(display), "Trovia");
+  EXPECT_EQ(plugin->Suspend(instance), 0);
+  EXPECT_EQ(plugin->Resume(instance), 0);
+
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &first), 0);
+  ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &second), 0);
+  EXPECT_EQ(first, second);  // one surface per instance
+  EXPECT_EQ(plugin->Disconnect(instance), 0);
+  Stop();
+  EXPECT_EQ(editor.Errors(), 0);
+}
+
+TEST_F(PluginEntryTest, EveryWrapperSlotReachesItsInterface) {
+  Start(2);
+  ASSERT_EQ(entry.CreatePluginInstance(&instance), 0);
+  void* surface = nullptr;
+  ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &surface), 0);
+  const auto* base =
+      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
+  const auto* mixer =
+      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
+  const auto* transport = static_cast<const ControlSurfaceTransportSuite*>(
+      Find("ADOBESDK ControlSurface Transport Suite", 1));
+  const auto* command = static_cast<const ControlSurfaceCommandSuite*>(
+      Find("ADOBESDK ControlSurface Command Suite", 1));
+  const auto* lumetri = static_cast<const ControlSurfaceLumetriSuite*>(
+      Find("ADOBESDK ControlSurface Lumetri Suite", 1));
+  ASSERT_TRUE(base && mixer && transport && command && lumetri);
+
+  // ControlSurface suite: slots 1, 2, the references, 5, idle.
+  EXPECT_EQ(base->Fn1(surface), 0);
+  std::uint32_t two = 0;
+  EXPECT_EQ(base->Fn2(surface, &two), 0);
+  EXPECT_EQ(two, 1u);
+  EXPECT_EQ(base->Fn2(surface, nullptr), kErrorBadParameter);
+  void* refs[4] = {};
+  EXPECT_EQ(base->GetTransportRef(surface, &refs[0]), 0);
+  EXPECT_EQ(base->GetMixerRef(surface, &refs[1]), 0);
+  EXPECT_EQ(base->GetCommandRef(surface, &refs[2]), 0);
+  EXPECT_EQ(base->GetLumetriRef(surface, &refs[3]), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(refs[i], nullptr);
+    for (int j = i + 1; j < 4; ++j) EXPECT_NE(refs[i], refs[j]);
+  }
+  void* untouched = &two;
+  EXPECT_EQ(base->Fn5(surface, &untouched), 0);
+  EXPECT_EQ(untouched, &two);
+  EXPECT_EQ(base->Idle(surface), 0);
+  void* transportRef = refs[0];
+  void* mixerRef = refs[1];
+  void* commandRef = refs[2];
+  void* lumetriRef = refs[3];
+
+  // Transport suite: the seven state functions and the time display.
+  for (auto fn : {transport->SetStopState, transport->SetPlayState, transport->SetRecordState,
+                  transport->SetRewindState, transport->SetForwardState, transport->SetCycleState,
+                  transport->SetPauseState}) {
+    EXPECT_EQ(fn(transportRef, 7), 0);  // any non-zero value is true
+  }
+  HostString time{};
+  editor.MakeString("01:02:03:04", time);
+  EXPECT_EQ(transport->SetTimeDisplay(transportRef, 2, &time), 0);
+  editor.DisposeString(time);
+
+  // Command suite: nothing implemented.
+  for (auto fn : {command->Fn1, command->Fn2, command->Fn3, command->Fn4, command->Fn5}) {
+    EXPECT_EQ(fn(commandRef), kErrorUnimplemented);
+  }
+
+  // Mixer suite, slot by slot.
+  std::uint32_t first = 0;
+  EXPECT_EQ(mixer->Fn1(mixerRef, &first), 0);
+  EXPECT_EQ(first, 0xFFFFFFFFu);
+  EXPECT_EQ(mixer->MixerChanged(mixerRef), 0);
+  EXPECT_EQ(mixer->SelectionChanged(mixerRef), 0);
+  EXPECT_EQ(mixer->SetChannelState(mixerRef, 1001, 0, 1), 0);
+  EXPECT_EQ(mixer->Fn5(mixerRef), 0);
+  EXPECT_EQ(mixer->SetChannelOffset(mixerRef, 4), 0);
+  EXPECT_EQ(mixer->SetChannelCount(mixerRef, 9), 0);
+  EXPECT_EQ(mixer->Fn8(mixerRef, 1, 2), 0);
+  EXPECT_EQ(mixer->Fn9(mixerRef, 1, 2), 0);
+  EXPECT_EQ(mixer->SetComponentParameter(mixerRef, 1001, 0, 0, -6.0f), 0);
+  std::int32_t eleven = 5;
+  EXPECT_EQ(mixer->Fn11(mixerRef, &eleven), 0);
+  EXPECT_EQ(eleven, 0);
+  EXPECT_EQ(mixer->Fn11(mixerRef, nullptr), kErrorBadParameter);
+
+  // Lumetri suite.
+  EXPECT_EQ(lumetri->Fn1(lumetriRef), 0);
+  EXPECT_EQ(lumetri->Fn3(lumetriRef), 0);
+  EXPECT_EQ(lumetri->LumetriChanged(lumetriRef), 0);
+  HostString name{};
+  editor.MakeString("Lumetri.Basic.Exposure", name);
+  EXPECT_EQ(lumetri->LumetriParameterChanged(lumetriRef, &name, 0.5f), 0);
+  editor.DisposeString(name);
+
+  EXPECT_EQ(plugin->Disconnect(instance), 0);
+  Stop();
+  EXPECT_EQ(editor.Errors(), 0);
+  // The time display went through to the host's channel refresh.
+  EXPECT_TRUE(editor.MatchCall("Mixer.GetTrackCount"));
+}
+
+#ifndef _WIN32
+// A host that throws out of a suite call: the plug-in catches it at its border.
+TEST_F(PluginEntryTest, ExceptionInsideAPluginCallBecomesErrorCaught) {
+  static const BasicSuite throwing = {
+      [](const char*, std::int32_t, const void**) -> TroviaStatus {
+        throw std::runtime_error("host failure");
+      },
+      [](const char*, std::int32_t) -> TroviaStatus { return 0; },
+  };
+  ASSERT_EQ(entryPoint(&throwing, nullptr, nullptr, 2, &entry), 0);
+  EXPECT_EQ(entry.Startup(), kErrorCaught);
+}
+#endif
+
+}  // namespace
