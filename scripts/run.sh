@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main job: set everything up and build Trovia for Linux (native) and for Windows.
+# The main job: set everything up, build Trovia (natively and for Windows), then load the real
+# plug-in into the host simulator and let a virtual controller drive the simulated editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,8 +8,11 @@ scripts/setup.sh
 scripts/build.sh native win64
 
 echo
-echo "Built:"
-echo "  build/native/  portable core libraries and native test suites (g++, ASan/UBSan)"
-echo "  build/win64/   the same core cross-compiled for 64-bit Windows, with its test suites"
-echo "The plug-in itself (Trovia.acsrf) and the host simulator are not built yet: they arrive with"
-echo "the host layer. Run scripts/test.sh to run every suite natively and under Wine."
+echo "Built: build/win64/src/host/Trovia.acsrf (the plug-in for the editor on Windows),"
+echo "       build/native/src/host/Trovia.so and build/native/tools/host-sim/trovia-host-sim."
+echo
+echo "== A virtual X-TOUCH COMPACT switching layers (examples/controller-layers.txt)"
+build/native/tools/host-sim/trovia-host-sim examples/controller-layers.txt
+echo
+echo "== The editor's transport and time display reaching the plug-in (examples/transport-and-time.txt)"
+build/native/tools/host-sim/trovia-host-sim examples/transport-and-time.txt
