@@ -1,0 +1,151 @@
+// The host facade against the simulated editor: strips and banks, fader, pan, names, automation,
+// Lumetri, commands and shuttle, checked call by call and in the editor's state.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SimulatedEditor.h"
+#include "TestFolders.h"
+#include "Transcript.h"
+#include "host/MidiControlSurface.h"
+
+namespace {
+
+using hostsim::EditorState;
+
+class HostFacadeTest : public zv::testing::TestFolders {
+ protected:
+  void SetUp() override {
+    TestFolders::SetUp();
+    surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(2, editor.Basic());
+    surface->Connect(editor.HostReference());
+    surface->SetChannelCount(5);  // four strips and the master
+    calls = editor.Calls().size();
+  }
+  void TearDown() override {
+    surface.reset();
+    TestFolders::TearDown();
+  }
+
+  // The host calls made since the last look.
+  std::vector<std::string> NewCalls() {
+    const auto all = editor.Calls();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(calls), all.end());
+    calls = all.size();
+    return fresh;
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
+    for (const auto& line : lines) {
+      if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  hostsim::Transcript transcript;
+  hostsim::SimulatedEditor editor{transcript};
+  std::unique_ptr<ZelvaneMidi::MidiControlSurface> surface;
+  std::size_t calls = 0;
+};
+
+TEST_F(HostFacadeTest, StripsFollowTheChannelOffset) {
+  surface->SetChannelOffset(2);
+  EXPECT_EQ(surface->ChannelIdForStrip(1), EditorState::TrackId(2));
+  EXPECT_EQ(surface->ChannelIdForStrip(0), EditorState::kMasterId);
+  EXPECT_EQ(surface->ChannelIdForStrip(5), 0u);  // beyond the strips
+  EXPECT_EQ(surface->StripForChannelId(EditorState::TrackId(3)), 2u);
+  EXPECT_EQ(surface->StripForChannelId(EditorState::kMasterId), 0u);
+  EXPECT_EQ(surface->StripForChannelId(999999), 65535u);
+}
+
+TEST_F(HostFacadeTest, FaderValuesReachTheTrackAndNaNNeverDoes) {
+  surface->SetChannelFaderValue(2, -12.5f);
+  editor.WithState([](EditorState& s) {
+    EXPECT_FLOAT_EQ(s.tracks[1].faderDb, -12.5f);
+    return 0;
+  });
+  float cached = 0.0f;
+  EXPECT_TRUE(surface->FaderCacheValue(2, cached));
+  EXPECT_FLOAT_EQ(cached, -12.5f);
+  NewCalls();
+  surface->SetChannelFaderValue(3, std::nanf(""));
+  EXPECT_TRUE(NewCalls().empty());
+  EXPECT_FALSE(surface->FaderCacheValue(3, cached));
+  surface->SetChannelFaderValue(7, -1.0f);  // no such strip
+  EXPECT_TRUE(NewCalls().empty());
+}
+
+TEST_F(HostFacadeTest, PanSetSpinAndRead) {
+  EXPECT_FLOAT_EQ(surface->GetChannelPan(9), 0.5f);  // beyond the strips
+  surface->SetChannelPan(1, 0.8f);
+  EXPECT_FLOAT_EQ(surface->GetChannelPan(1), 0.8f);
+  surface->SpinChannelPan(1, -0.1f);
+  editor.WithState([](EditorState& s) {
+    EXPECT_NEAR(s.tracks[0].pan, 0.7f, 1e-5);
+    return 0;
+  });
+  float cached = 0.0f;
+  ASSERT_TRUE(surface->PanCacheValue(1, cached));
+  EXPECT_NEAR(cached, 0.7f, 1e-5);
+}
+
+TEST_F(HostFacadeTest, ChannelNames) {
+  editor.WithState([](EditorState& s) {
+    s.tracks[3].name = "?? ?";
+    s.tracks[2].name = "";
+    s.tracks[1].name = "Music";
+    return 0;
+  });
+  EXPECT_EQ(surface->GetChannelName(0, 12, false), "master");
+  EXPECT_EQ(surface->GetChannelName(4, 12, false), "Audio 4");
+  EXPECT_EQ(surface->GetChannelName(3, 12, false), "A 3");
+  EXPECT_EQ(surface->GetChannelName(2, 12, false), "Music");
+  EXPECT_EQ(surface->GetChannelName(2, 12, true), "Pan 2");
+}
+
+TEST_F(HostFacadeTest, AutomationToggleOnTheSelectedChannel) {
+  surface->ToggleAutomationMode(3);  // nothing selected: only a message, nothing changes
+  editor.WithState([](EditorState& s) {
+    s.selected = EditorState::TrackId(0);
+    s.tracks[0].automation = 3;
+    return 0;
+  });
+  EXPECT_TRUE(surface->IsAutomationMode(3));
+  surface->ToggleAutomationMode(3);  // already in that mode: back to 0
+  editor.WithState([](EditorState& s) {
+    EXPECT_EQ(s.tracks[0].automation, 0);
+    return 0;
+  });
+  surface->ToggleAutomationMode(4);
+  editor.WithState([](EditorState& s) {
+    EXPECT_EQ(s.tracks[0].automation, 4);
+    return 0;
+  });
+}
+
+TEST_F(HostFacadeTest, LumetriCommandsAndShuttle) {
+  const std::string name = editor.WithState([](EditorState& s) { return s.lumetri.at(0).name; });
+  const float before = editor.WithState([](EditorState& s) { return s.lumetri.at(0).value; });
+  surface->SetLumetriValue(name, before + 1.0f);
+  // The host is asked to change by the difference, not set to the value.
+  EXPECT_TRUE(Has(NewCalls(), "Lumetri.ChangeValue"));
+  float cached = 0.0f;
+  EXPECT_TRUE(surface->LumetriCacheValue(name, cached));
+  float low = 1.0f, high = -1.0f;
+  surface->GetLumetriRange(name, low, high);
+  EXPECT_LT(low, high);
+
+  surface->ExcuteCommand("global", "cmd.file.save");
+  editor.WithState([](EditorState& s) {
+    EXPECT_FALSE(s.executed.empty());
+    return 0;
+  });
+
+  NewCalls();
+  surface->Shuttle(0, 0);
+  EXPECT_TRUE(NewCalls().empty());
+  surface->Shuttle(0, 8);
+  EXPECT_TRUE(Has(NewCalls(), "Shuttle"));
+}
+
+}  // namespace
