@@ -67,9 +67,9 @@ std::string Wrap(const std::string& text, const std::string& indent, std::size_t
 
 std::string ScriptCompiler::Reference() {
   std::string text;
-  for (const auto& [name, spec] : Commands()) {
-    text += Wrap(spec.usage, "  ", 100);
-    if (!spec.help.empty()) text += Wrap(spec.help, "      ", 100);
+  for (const auto& [name, command] : Commands()) {
+    text += Wrap(command.usage, "  ", 100);
+    if (!command.help.empty()) text += Wrap(command.help, "      ", 100);
   }
   return text;
 }
