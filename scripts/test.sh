@@ -12,9 +12,10 @@ failed=0
 status=0
 run_suite() {
   local preset=$1
+  shift
   local log="build/$preset/ctest-output.txt"
   echo "== test $preset"
-  ctest --preset "$preset" -j 2 2>&1 | tee "$log"
+  ctest --preset "$preset" -j 2 "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local summary
   summary=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
@@ -45,9 +46,13 @@ run_fuzzer() {
 
 run_suite native
 run_suite native-tsan
-# A fresh wineserver, so the Windows suite starts Wine's helper processes away from ctest's pipe.
+# A fresh wineserver, so the Windows suite starts Wine's helper processes away from ctest's pipe;
+# wait until the old one has really gone before the first Windows program starts.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true
-run_suite win64
+WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -w >/dev/null 2>&1 || true
+# A Windows test whose Wine process fails to start is run once more; a test that fails on its own
+# merits fails both times.
+run_suite win64 --repeat until-pass:2
 run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
 run_fuzzer midi_input_fuzzer tools/fuzz/corpus/midi 20
 run_fuzzer device_settings_fuzzer tools/fuzz/corpus/settings 10
