@@ -5,51 +5,42 @@
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIHtmlReference.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/KeywordTable.h"
 #include "midi/CMIDIDevice.h"
 #include "support/Settings.h"
 
 namespace {
 
-struct InternalRow {
-  const char* keyword;
-  const char* displayName;
-  const char* shortLabel;
-};
-
-constexpr InternalRow kRows[CMIDIInternalAction::kCount] = {
-    {"none", "No Action", "free"},
-    {"updateController", "Update Controller", "Update"},
-    {"viewFunctions", "View Controller Functions in Browser", "ViewFunc"},
-    {"IncreaseLayer", "Increase Layer", "Layer +"},
-    {"DecreaseLayer", "Decrease Layer", "Layer -"},
-    {"SelectLayer1", "Select Layer 1", "Layer1"},
-    {"SelectLayer2", "Select Layer 2", "Layer2"},
-    {"SelectLayer3", "Select Layer 3", "Layer3"},
-    {"SelectLayer4", "Select Layer 4", "Layer4"},
-    {"SelectLayer5", "Select Layer 5", "Layer5"},
-    {"SelectLayer6", "Select Layer 6", "Layer6"},
-    {"SelectLayer7", "Select Layer 7", "Layer7"},
-    {"SelectLayer8", "Select Layer 8", "Layer8"},
-    {"IncrementFaderBank", "Increment Fader Bank", "FBank+"},
-    {"DecrementFaderBank", "Decrement Fader Bank", "FBank-"},
-};
-
-const InternalRow& Row(std::uint32_t index) {
-  return kRows[index < CMIDIInternalAction::kCount ? index : 0];
-}
+constexpr const char* kKeywords[] = {"none",          "updateController",   "viewFunctions",
+                                     "IncreaseLayer", "DecreaseLayer",      "SelectLayer1",
+                                     "SelectLayer2",  "SelectLayer3",       "SelectLayer4",
+                                     "SelectLayer5",  "SelectLayer6",       "SelectLayer7",
+                                     "SelectLayer8",  "IncrementFaderBank", "DecrementFaderBank"};
+constexpr const char* kDisplayNames[] = {
+    "No Action",      "Update Controller",    "View Controller Functions in Browser",
+    "Increase Layer", "Decrease Layer",       "Select Layer 1",
+    "Select Layer 2", "Select Layer 3",       "Select Layer 4",
+    "Select Layer 5", "Select Layer 6",       "Select Layer 7",
+    "Select Layer 8", "Increment Fader Bank", "Decrement Fader Bank"};
+constexpr const char* kShortLabels[] = {"free",   "Update", "ViewFunc", "Layer +", "Layer -",
+                                        "Layer1", "Layer2", "Layer3",   "Layer4",  "Layer5",
+                                        "Layer6", "Layer7", "Layer8",   "FBank+",  "FBank-"};
+static_assert(sizeof kKeywords / sizeof kKeywords[0] == CMIDIInternalAction::kCount,
+              "one row each");
 
 }  // namespace
 
 int CMIDIInternalAction::FindKeyword(const std::string& keyword) {
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    if (keyword == kRows[i].keyword) return static_cast<int>(i);
-  }
-  return -1;
+  return KeywordTable::Find(kKeywords, keyword);
 }
 
-const char* CMIDIInternalAction::Keyword(std::uint32_t i) { return Row(i).keyword; }
-const char* CMIDIInternalAction::DisplayNameOf(std::uint32_t i) { return Row(i).displayName; }
-const char* CMIDIInternalAction::ShortLabelOf(std::uint32_t i) { return Row(i).shortLabel; }
+const char* CMIDIInternalAction::Keyword(std::uint32_t i) { return KeywordTable::At(kKeywords, i); }
+const char* CMIDIInternalAction::DisplayNameOf(std::uint32_t i) {
+  return KeywordTable::At(kDisplayNames, i);
+}
+const char* CMIDIInternalAction::ShortLabelOf(std::uint32_t i) {
+  return KeywordTable::At(kShortLabels, i);
+}
 
 bool CMIDIInternalAction::IsLess(const CMIDIAction& other) const {
   return index < static_cast<const CMIDIInternalAction&>(other).index;

@@ -95,29 +95,17 @@ const void* MidiControlSurface::AcquireSuite(const char* name, std::int32_t vers
 }
 
 void MidiControlSurface::ReleaseHostSuites() {
-  auto release = [this](const void*& suite, const char* name, std::int32_t version, void** ref) {
+  auto release = [this](auto& suite, const char* name, std::int32_t version, void** ref) {
     if (suite && basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, version);
     suite = nullptr;
     if (ref) *ref = nullptr;
   };
-  const void* string = stringSuite;
-  release(string, "ADOBESDK StringSuite", 1, nullptr);
-  stringSuite = nullptr;
-  const void* host = hostSuite;
-  release(host, "ADOBESDK ControlSurfaceHost Suite", 2, nullptr);
-  hostSuite = nullptr;
-  const void* transport = hostTransportSuite;
-  release(transport, "ADOBESDK ControlSurfaceHost Transport Suite", 1, &transportRef);
-  hostTransportSuite = nullptr;
-  const void* command = hostCommandSuite;
-  release(command, "ADOBESDK ControlSurfaceHost Command Suite", 1, &commandRef);
-  hostCommandSuite = nullptr;
-  const void* mixer = hostMixerSuite;
-  release(mixer, "ADOBESDK ControlSurfaceHost Mixer Suite", 1, &mixerRef);
-  hostMixerSuite = nullptr;
-  const void* lumetri = hostLumetriSuite;
-  release(lumetri, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1, &lumetriRef);
-  hostLumetriSuite = nullptr;
+  release(stringSuite, "ADOBESDK StringSuite", 1, nullptr);
+  release(hostSuite, "ADOBESDK ControlSurfaceHost Suite", 2, nullptr);
+  release(hostTransportSuite, "ADOBESDK ControlSurfaceHost Transport Suite", 1, &transportRef);
+  release(hostCommandSuite, "ADOBESDK ControlSurfaceHost Command Suite", 1, &commandRef);
+  release(hostMixerSuite, "ADOBESDK ControlSurfaceHost Mixer Suite", 1, &mixerRef);
+  release(hostLumetriSuite, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1, &lumetriRef);
   hostRef = nullptr;
 }
 

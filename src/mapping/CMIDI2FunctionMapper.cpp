@@ -33,7 +33,8 @@ namespace {
 bool ListLess(const CMIDIActionPtr& a, const CMIDIActionPtr& b) { return KeyLess(*a, *b); }
 
 // The position of the first entry with the key (number, kind), or where it would go.
-BindingList::iterator LowerBound(BindingList& list, std::uint8_t number, char kind) {
+template <class List>
+auto LowerBound(List& list, std::uint8_t number, char kind) {
   return std::lower_bound(list.begin(), list.end(), std::make_pair(number, kind),
                           [](const CMIDIActionPtr& a, const std::pair<std::uint8_t, char>& key) {
                             return a->number != key.first ? a->number < key.first
@@ -322,8 +323,7 @@ void CMIDI2FunctionMapper::LoadDefaultMapping() {
       zv::Log("CMIDI2FunctionMapper::LoadDefaultMapping() %s: %s", device->mName.c_str(), e.what());
     }
   }
-  SortLists();
-  currentLayer = 0;
+  currentLayer = 0;  // the arrays end with layer records
   SortLists();
   loading = false;
   ComputeBankSize();
@@ -424,39 +424,35 @@ void CMIDI2FunctionMapper::CopyKeyToOtherKeyList(char kind, std::uint8_t channel
                                                  std::uint8_t number, bool overwrite) {
   BindingList& from = KeyListInUse();
   BindingList& to = &from == &keyFunctions ? mixerKeyFunctions : keyFunctions;
-  CMIDIAction* found = FindAction(from, channel, number, kind);
-  if (!found) return;
-  for (const auto& action : from) {
-    if (action.get() == found) {
-      CopyBinding(action, to, overwrite);
-      return;
-    }
+  // A copy of the pointer: the target list may be the one the binding is found in.
+  if (const CMIDIActionPtr* found = FindShared(from, channel, number, kind)) {
+    CopyBinding(CMIDIActionPtr(*found), to, overwrite);
   }
 }
 
 void CMIDI2FunctionMapper::CopyControlToLayer(char kind, std::uint8_t channel, std::uint8_t number,
                                               std::uint8_t layer, bool overwrite) {
   if (layer == currentLayer || layer >= layerCount) return;
-  BindingList& from = layers[currentLayer];
-  CMIDIAction* found = FindAction(from, channel, number, kind);
-  if (!found) return;
-  for (const auto& action : from) {
-    if (action.get() == found) {
-      CopyBinding(action, layers[layer], overwrite);
-      return;
-    }
+  if (const CMIDIActionPtr* found = FindShared(layers[currentLayer], channel, number, kind)) {
+    CopyBinding(CMIDIActionPtr(*found), layers[layer], overwrite);
   }
 }
 
 // --- Lookups ------------------------------------------------------------------------------------
 
+const CMIDIActionPtr* CMIDI2FunctionMapper::FindShared(const BindingList& list,
+                                                       std::uint8_t channel, std::uint8_t number,
+                                                       char kind) {
+  const std::uint8_t key = kind == 'P' ? channel : number;
+  const auto at = LowerBound(list, key, kind);
+  if (at == list.end() || (*at)->number != key || (*at)->kind != kind) return nullptr;
+  return &*at;
+}
+
 CMIDIAction* CMIDI2FunctionMapper::FindAction(const BindingList& list, std::uint8_t channel,
                                               std::uint8_t number, char kind) {
-  const std::uint8_t key = kind == 'P' ? channel : number;
-  auto& mutableList = const_cast<BindingList&>(list);
-  const auto at = LowerBound(mutableList, key, kind);
-  if (at == mutableList.end() || (*at)->number != key || (*at)->kind != kind) return nullptr;
-  return at->get();
+  const CMIDIActionPtr* found = FindShared(list, channel, number, kind);
+  return found ? found->get() : nullptr;
 }
 
 bool CMIDI2FunctionMapper::IsButton(std::uint8_t controller) const {

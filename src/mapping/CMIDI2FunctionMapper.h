@@ -58,6 +58,9 @@ class CMIDI2FunctionMapper {
   // Lookups.
   static CMIDIAction* FindAction(const BindingList& list, std::uint8_t channel, std::uint8_t number,
                                  char kind);
+  // The list's own pointer to that binding (the key is the channel for 'P'), or null.
+  static const CMIDIActionPtr* FindShared(const BindingList& list, std::uint8_t channel,
+                                          std::uint8_t number, char kind);
   CMIDIAction* FindKeyAction(std::uint8_t channel, std::uint8_t note);
   CMIDIAction* FindControlAction(std::uint8_t channel, std::uint8_t controller);
   CMIDIAction* FindPitchBendAction(std::uint8_t channel);
