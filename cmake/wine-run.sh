@@ -22,19 +22,20 @@ case "${WINEDLLOVERRIDES:-}" in
 esac
 
 mkdir -p "$WINEPREFIX.lock.d"
+# Under one lock: create the prefix once, and start and warm up the server once. Exit code 0 from
+# `wineserver -p` means this call started the server: its service processes and the COM server
+# are then started with our output detached, before any program runs. Without the lock a second
+# program could start them itself and keep its caller's output pipe open for the server's
+# lifetime.
 (
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w </dev/null >/dev/null 2>&1
   fi
+  if wineserver -p 60 </dev/null >/dev/null 2>&1; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    wine net start rpcss </dev/null >/dev/null 2>&1
+  fi
 ) 9>"$WINEPREFIX.lock.d/lock"
-
-# Exit code 0: this call started the server, so warm up its helpers with our output detached:
-# the service processes and the COM server a program's first COM call would otherwise start
-# holding that program's output pipe for as long as the server lives.
-if wineserver -p 60 </dev/null >/dev/null 2>&1; then
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-  wine net start rpcss </dev/null >/dev/null 2>&1
-fi
 exec wine "$@"
