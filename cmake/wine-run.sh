@@ -27,15 +27,17 @@ mkdir -p "$WINEPREFIX.lock.d"
 # are then started with our output detached, before any program runs. Without the lock a second
 # program could start them itself and keep its caller's output pipe open for the server's
 # lifetime.
+# The lock's descriptor is closed for every command run under it (9>&-): the wineserver and its
+# helpers live on after this script, and one that inherited the descriptor would hold the lock.
 (
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1
-    wineserver -w </dev/null >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    wineserver -w </dev/null >/dev/null 2>&1 9>&-
   fi
-  if wineserver -p 60 </dev/null >/dev/null 2>&1; then
-    wine cmd /c exit </dev/null >/dev/null 2>&1
-    wine net start rpcss </dev/null >/dev/null 2>&1
+  if wineserver -p 60 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+    wine net start rpcss </dev/null >/dev/null 2>&1 9>&-
   fi
 ) 9>"$WINEPREFIX.lock.d/lock"
 exec wine "$@"
