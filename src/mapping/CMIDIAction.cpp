@@ -5,7 +5,10 @@
 #include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/CMIDIProcessorPremiere.h"
 #include "mapping/ValueScaling.h"
+#include "midi/CMIDIDevice.h"
+#include "midi/FeedbackRecord.h"
 
 bool CMIDIAction::IsLess(const CMIDIAction&) const { return false; }
 
@@ -149,4 +152,53 @@ std::string CMIDIAction::ReadableName() const {
   std::string s;
   GetReadableName(s);
   return s;
+}
+
+void CMIDIAction::SendOwnFeedback(float value) {
+  CMIDIDevice* device = mapper ? mapper->GetDevice() : nullptr;
+  if (!device) return;
+  FeedbackRecord record;
+  if (kind == 'P') {
+    const std::uint16_t v = ValueTo14(value);
+    record.kind = FeedbackRecord::kPitchBend;
+    record.channel = number;
+    record.value = static_cast<std::uint32_t>((v & 0x7F) | (((v >> 7) & 0x7F) << 8));
+  } else {
+    record.kind = FeedbackRecord::kControlChange;
+    record.number = number;
+    record.value = ValueTo7(value);
+  }
+  device->SendFeedback({record});
+}
+
+namespace {
+
+template <class Call>
+void ForEachFeedbackMapper(CMIDI2FunctionMapper* own, Call call) {
+  ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
+  if (host && host->processor) {
+    for (const auto& other : host->processor->mappers) {
+      if (other.get() != own) call(*other);
+    }
+  }
+  if (own && !(own->GetDevice() && own->GetDevice()->mType == 'F')) call(*own);
+}
+
+}  // namespace
+
+void CMIDIAction::BroadcastFeedback(ChannelUpdate update, std::uint32_t channel, float value) {
+  ForEachFeedbackMapper(mapper, [&](CMIDI2FunctionMapper& m) { (m.*update)(channel, value); });
+}
+
+void CMIDIAction::BroadcastFeedback(NamedUpdate update, const std::string& name, float value) {
+  ForEachFeedbackMapper(mapper, [&](CMIDI2FunctionMapper& m) { (m.*update)(name, value); });
+}
+
+char CMIDIAction::DeviceType() const {
+  return mapper && mapper->GetDevice() ? mapper->GetDevice()->mType : '\0';
+}
+
+bool CMIDIAction::ActsOnValue(float value) const {
+  const char type = DeviceType();
+  return value > 0.0f || type == 'G' || type == 'H';
 }

@@ -59,6 +59,22 @@ class CMIDIAction {
   std::string InfoText() const;
   std::string ReadableName() const;
 
+  // Helpers of the families.
+  // Sends `value` (in this action's value domain) to its own control: a pitch bend on its
+  // channel for 'P', otherwise a control change on channel 0.
+  void SendOwnFeedback(float value);
+  // Runs a feedback update on every other controller's mapper, then on the own one unless the
+  // controller is an X-TOUCH MINI (it already shows what it sent).
+  using ChannelUpdate = void (CMIDI2FunctionMapper::*)(std::uint32_t, float);
+  using NamedUpdate = void (CMIDI2FunctionMapper::*)(const std::string&, float);
+  void BroadcastFeedback(ChannelUpdate update, std::uint32_t channel, float value);
+  void BroadcastFeedback(NamedUpdate update, const std::string& name, float value);
+  // Whether a controller value counts as a press: above 0, or any value from a BCF2000 or
+  // BCR2000 (their buttons may be set to send 0 when pressed).
+  bool ActsOnValue(float value) const;
+  // The type letter of the mapper's controller, or 0 without one.
+  char DeviceType() const;
+
   CMIDI2FunctionMapper* mapper;  // not owned
   std::uint8_t number;           // note, controller number, or MIDI channel for 'P'
   char kind;                     // 'K', 'C' or 'P'
