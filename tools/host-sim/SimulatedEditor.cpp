@@ -63,13 +63,13 @@ const char* const kTransportNames[] = {
 // editor's state.
 class SimulatedEditor::Call {
  public:
-  Call(std::string name, void* ref, RefKind kind)
-      : mEditor(gActive.load()), mName(std::move(name)) {
+  Call(std::string_view name, void* ref, RefKind kind) : mEditor(gActive.load()), mName(name) {
     if (!mEditor) {
       mFailure = status::kNoEditor;
       return;
     }
     mLock = std::unique_lock<std::mutex>(mEditor->mMutex);
+    mRecord = mEditor->mRecording;
     if (kind != RefKind::kNone && ref != mEditor->Reference(kind)) {
       Error("called with a reference that is not the " + ReferenceName(kind));
       mFailure = status::kBadReference;
@@ -81,12 +81,12 @@ class SimulatedEditor::Call {
   EditorState& State() { return mEditor->mState; }
 
   Call& Arg(const std::string& text) {
-    mArgs.push_back(text);
+    if (mRecord) mArgs.push_back(text);
     return *this;
   }
-  Call& Channel(std::uint32_t id) { return Arg(State().Label(id)); }
-  Call& Number(long long value) { return Arg(std::to_string(value)); }
-  Call& Float(float value) { return Arg(FormatFloat(value)); }
+  Call& Channel(std::uint32_t id) { return mRecord ? Arg(State().Label(id)) : *this; }
+  Call& Number(long long value) { return mRecord ? Arg(std::to_string(value)) : *this; }
+  Call& Float(float value) { return mRecord ? Arg(FormatFloat(value)) : *this; }
 
   // Out pointers the plug-in must give.
   bool Out(const void* pointer, const char* what) {
@@ -130,7 +130,7 @@ class SimulatedEditor::Call {
     return "#" + std::to_string(HostStringTable::HandleOf(string));
   }
 
-  void Error(const std::string& message) { mErrors.push_back(mName + ": " + message); }
+  void Error(const std::string& message) { mErrors.push_back(std::string(mName) + ": " + message); }
   void Echo(HostNotification notification) {
     if (mEditor->mEcho) mEditor->mNotifications.push_back(std::move(notification));
   }
@@ -139,7 +139,12 @@ class SimulatedEditor::Call {
 
   TroviaStatus Return(TroviaStatus result, const std::string& outs = "") {
     if (!mEditor) return result;
-    std::string text = mName + "(";
+    if (!mRecord) {
+      ++mEditor->mActivity;
+      if (!mErrors.empty()) ReportErrors(std::string(mName));
+      return result;
+    }
+    std::string text = std::string(mName) + "(";
     for (std::size_t i = 0; i < mArgs.size(); ++i) text += (i ? ", " : "") + mArgs[i];
     text += ") = " + FormatStatus(result);
     if (!outs.empty()) text += " -> " + outs;
@@ -148,12 +153,19 @@ class SimulatedEditor::Call {
     if (!mQuiet || !mErrors.empty()) {
       mEditor->mTranscript.Write(TranscriptKind::kHostCall, "<< " + text);
     }
+    ReportErrors(text);
+    return result;
+  }
+
+  void ReportErrors(const std::string& call) {
+    if (!mRecord && !mErrors.empty()) {
+      mEditor->mCalls.push_back({call});  // a faulty call is recorded even while recording is off
+    }
     for (const std::string& error : mErrors) {
       ++mEditor->mErrors;
       mEditor->mTranscript.Write(TranscriptKind::kError, "ERROR: " + error);
     }
     mErrors.clear();
-    return result;
   }
 
   TroviaStatus Fail() { return Return(mFailure); }
@@ -928,7 +940,7 @@ class SimulatedEditor::Call {
 
  private:
   template <class Body>
-  static TroviaStatus Serve(const std::string& name, void* ref, RefKind kind, Body&& body) {
+  static TroviaStatus Serve(std::string_view name, void* ref, RefKind kind, Body&& body) {
     try {
       Call call(name, ref, kind);
       if (!call.mEditor) return status::kNoEditor;
@@ -942,7 +954,8 @@ class SimulatedEditor::Call {
 
   SimulatedEditor* mEditor;
   std::unique_lock<std::mutex> mLock;
-  std::string mName;
+  std::string_view mName;  // outlives the call: a literal or the caller's temporary
+  bool mRecord = true;
   std::vector<std::string> mArgs;
   std::vector<std::string> mErrors;
   TroviaStatus mFailure = 0;
@@ -1089,6 +1102,11 @@ void SimulatedEditor::SetEcho(bool on) {
   std::lock_guard<std::mutex> lock(mMutex);
   mEcho = on;
   if (!on) mNotifications.clear();
+}
+
+void SimulatedEditor::SetRecording(bool on) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mRecording = on;
 }
 
 void SimulatedEditor::SetTraceStrings(bool on) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,9 @@ class SimulatedEditor {
   void SetEcho(bool on);
   // Show string-suite calls in the transcript (they are always recorded and checked).
   void SetTraceStrings(bool on);
+  // Record and write host calls (on by default). Off, only faulty calls are kept: for
+  // measurements, where formatting every call would be most of the cost.
+  void SetRecording(bool on);
   // Makes AcquireSuite fail for a suite, or the host suite's reference function for "command",
   // "mixer", "transport" or "lumetri" fail, to see how the plug-in copes.
   void RefuseSuite(const std::string& name, std::int32_t version, bool refuse);
@@ -153,6 +157,7 @@ class SimulatedEditor {
   int mErrors = 0;
   bool mEcho = true;
   bool mTraceStrings = false;
+  bool mRecording = true;
   std::atomic<std::uint64_t> mActivity{0};
   // Distinct addresses that serve as the references the editor hands out.
   char mHostToken = 0;
