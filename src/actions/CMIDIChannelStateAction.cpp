@@ -1,7 +1,9 @@
 #include "actions/CMIDIChannelStateAction.h"
 
+#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/CMIDIProcessorPremiere.h"
 #include "mapping/KeywordTable.h"
 
 namespace {
@@ -11,6 +13,38 @@ constexpr std::uint32_t kCount = CMIDIChannelStateAction::kCount;
 constexpr const char* kKeywords[kCount] = {"Record", "Solo", "Mute", "Select", "Automation"};
 constexpr const char* kDisplayNames[kCount] = {"Record", "Solo", "Mute", "Select", "Automation"};
 constexpr const char* kShortLabels[kCount] = {"Rec", "Solo", "Mute", "Sel", "Auto"};
+
+// The host mixer's numbers of the switchable states, by row: Record 2, Solo 1, Mute 0.
+constexpr std::int32_t kHostStates[3] = {2, 1, 0};
+
+// The host's automation modes.
+constexpr std::int32_t kAutomationOff = 0;
+constexpr std::int32_t kAutomationLatch = 2;
+constexpr std::int32_t kAutomationWrite = 4;
+
+constexpr std::uint32_t kNoStrip = 65535;
+
+// Every controller shows channel states, so every mapper refreshes after a change. A copy of
+// the list: a device report may add a mapper meanwhile.
+template <class Call>
+void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
+  ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
+  if (!host || !host->processor) {
+    if (own) call(*own);
+    return;
+  }
+  const auto mappers = host->processor->mappers;
+  for (const auto& mapper : mappers) call(*mapper);
+}
+
+std::int32_t ReadAutomationMode(ZelvaneMidi::MidiControlSurface& host, std::uint32_t strip) {
+  std::int32_t mode = kAutomationOff;
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->GetAutomationMode) {
+    mixer->GetAutomationMode(host.mixerRef, host.ChannelIdForStrip(strip), &mode);
+  }
+  return mode;
+}
 
 }  // namespace
 
@@ -65,4 +99,109 @@ std::uint32_t CMIDIChannelStateAction::GetTypeCode() const { return kActionChann
 
 std::uint32_t CMIDIChannelStateAction::EffectiveChannel() const {
   return mapper ? mapper->AbsoluteChannel(channel) : channel;
+}
+
+float CMIDIChannelStateAction::ApplyValue(std::uint8_t, float value) {
+  if (ActsOnValue(value)) Act();
+  return value;
+}
+
+void CMIDIChannelStateAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t velocity) {
+  if (velocity > 0) Act();
+}
+
+void CMIDIChannelStateAction::Act() {
+  if (!mapper || !mapper->GetHost()) return;
+  const std::uint32_t strip = EffectiveChannel();
+  switch (state) {
+    case kRecord:
+    case kSolo:
+    case kMute:
+      ToggleChannelState(strip);
+      break;
+    case kSelect:
+      SelectChannel(strip);
+      break;
+    case kAutomation:
+      StepAutomation(strip);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMIDIChannelStateAction::ToggleChannelState(std::uint32_t strip) {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (strip > host.channelCount) {
+    // No such track (any more): the buttons bound to it go dark.
+    if (host.processor) host.processor->NotifyChannelState(strip, state, false);
+    return;
+  }
+  const bool current = state == kRecord ? host.GetChannelRecord(strip)
+                       : state == kSolo ? host.GetChannelSolo(strip)
+                                        : host.GetChannelMute(strip);
+  const bool next = !current;
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->SetChannelState) {
+    mixer->SetChannelState(host.mixerRef, host.ChannelIdForStrip(strip), kHostStates[state],
+                           next ? 1 : 0);
+  }
+  if (host.processor) host.processor->NotifyChannelState(strip, state, next);
+  ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+}
+
+void CMIDIChannelStateAction::SelectChannel(std::uint32_t strip) {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (strip > host.channelCount) return;
+  if (host.multiSelect) {
+    host.SetSelected(strip, !host.IsSelected(strip));
+  } else {
+    const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+    if (mixer && mixer->Fn10) mixer->Fn10(host.mixerRef, host.ChannelIdForStrip(strip));
+    ForEveryMapper(mapper, [strip](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
+  }
+  ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+}
+
+// Off, Read, Latch, Touch, Write, and round again.
+void CMIDIChannelStateAction::StepAutomation(std::uint32_t strip) {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (strip > host.channelCount) return;
+  const std::int32_t mode = ReadAutomationMode(host, strip);
+  const std::int32_t next = mode >= kAutomationOff && mode < kAutomationWrite ? mode + 1 : 0;
+  host.SetAutomationMode(host.ChannelIdForStrip(strip), next);
+  ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+}
+
+bool CMIDIChannelStateAction::IsLit() {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return false;
+  const std::uint32_t strip = EffectiveChannel();
+  if (strip > host->channelCount) return false;
+  switch (state) {
+    case kRecord:
+      return host->GetChannelRecord(strip);
+    case kSolo:
+      return host->GetChannelSolo(strip);
+    case kMute:
+      return host->GetChannelMute(strip);
+    case kSelect: {
+      if (host->multiSelect) return host->IsSelected(strip);
+      const ControlSurfaceHostMixerSuite* mixer = host->hostMixerSuite;
+      std::uint32_t id = 0;
+      std::uint32_t selected = kNoStrip;
+      if (mixer && mixer->GetSelectedChannel &&
+          mixer->GetSelectedChannel(host->mixerRef, &id) == 0) {
+        selected = host->StripForChannelId(id);
+      }
+      return strip == selected;
+    }
+    case kAutomation: {
+      // Latch, Touch and Write change the track while playing; off and Read do not.
+      const std::int32_t mode = ReadAutomationMode(*host, strip);
+      return mode >= kAutomationLatch && mode <= kAutomationWrite;
+    }
+    default:
+      return false;
+  }
 }

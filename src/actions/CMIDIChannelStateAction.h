@@ -7,6 +7,7 @@
 
 // "chstate": record arm, solo, mute, select or automation mode of one mixer channel, with the
 // button lit from the host's state. The channel is bank-relative; 0 is the master.
+// A press (or a controller value above 0, any value on a BCF2000/BCR2000) switches the state.
 class CMIDIChannelStateAction : public CMIDIAction {
  public:
   CMIDIChannelStateAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
@@ -24,6 +25,9 @@ class CMIDIChannelStateAction : public CMIDIAction {
   void GetShortLabel(std::string& out) const override;
   void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  float ApplyValue(std::uint8_t num, float value) override;
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  bool IsLit() override;
 
   // The host channel: the channel on the mapper's current fader bank (0 stays 0).
   std::uint32_t EffectiveChannel() const;
@@ -38,4 +42,10 @@ class CMIDIChannelStateAction : public CMIDIAction {
   };
   std::uint32_t channel;
   std::uint32_t state;
+
+ private:
+  void Act();
+  void ToggleChannelState(std::uint32_t strip);
+  void SelectChannel(std::uint32_t strip);
+  void StepAutomation(std::uint32_t strip);
 };

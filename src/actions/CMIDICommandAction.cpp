@@ -61,3 +61,23 @@ void CMIDICommandAction::GetDisplayName(std::string& out) const {
 }
 
 std::uint32_t CMIDICommandAction::GetTypeCode() const { return kActionCommand; }
+
+float CMIDICommandAction::ApplyValue(std::uint8_t, float value) {
+  if (ActsOnValue(value)) Execute();
+  return value;
+}
+
+void CMIDICommandAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t velocity) {
+  if (velocity > 0) Execute();
+}
+
+void CMIDICommandAction::Execute() {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return;
+  std::string id = commandId;
+  for (char& c : id) {
+    if (c == '~') c = ' ';
+  }
+  host->ExcuteCommand(context, id);
+  mapper->ShowActionInfo(this, 0.0f, false);
+}

@@ -19,6 +19,11 @@ class CMIDICommandAction : public CMIDIAction {
   void GetShortLabel(std::string& out) const override;
   void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  float ApplyValue(std::uint8_t num, float value) override;
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+
+  // Runs the command (with "~" as a blank) in its context on the host.
+  void Execute();
 
   std::string context;
   std::string commandId;

@@ -1,5 +1,9 @@
 #include "actions/CMIDIToggleAction.h"
 
+#include <vector>
+
+#include "host/MidiControlSurface.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/KeywordTable.h"
 
@@ -18,6 +22,40 @@ constexpr const char* kDisplayNames[kCount] = {
 
 constexpr const char* kShortLabels[kCount] = {"ClipMx", "Read", "Write",  "Touch", "Latch",
                                               "Group",  "Comp", "Bypass", "F15dB"};
+
+// The host's automation mode of each automation toggle (rows 1 to 4): Read, Write, Touch, Latch.
+constexpr std::int32_t kAutomationModes[5] = {0, 1, 4, 3, 2};
+constexpr std::int32_t kModeOff = 0;
+constexpr std::int32_t kModeRead = 1;
+
+constexpr std::uint32_t kFirstComponent = 101;
+
+constexpr char kClipMixerMessage[] =
+    "Cannot use channel components in ClipMixer mode. Switch to the track mixer first.";
+
+bool IsClipMixer(ZelvaneMidi::MidiControlSurface& host) {
+  TroviaBool on = 0;
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->GetClipMixer) mixer->GetClipMixer(host.mixerRef, &on);
+  return on != 0;
+}
+
+std::uint32_t SelectedChannelId(ZelvaneMidi::MidiControlSurface& host) {
+  std::uint32_t id = 0;
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->GetSelectedChannel) mixer->GetSelectedChannel(host.mixerRef, &id);
+  return id;
+}
+
+// The host answers whether the component is on; a component it cannot answer for counts as on.
+bool IsComponentOn(ZelvaneMidi::MidiControlSurface& host, std::uint32_t channelId) {
+  TroviaBool on = 1;
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->GetComponentOn) {
+    mixer->GetComponentOn(host.mixerRef, channelId, host.componentIndex, &on);
+  }
+  return on != 0;
+}
 
 }  // namespace
 
@@ -52,3 +90,150 @@ void CMIDIToggleAction::GetShortLabel(std::string& out) const { out += ShortLabe
 void CMIDIToggleAction::GetDisplayName(std::string& out) const { out += DisplayNameOf(index); }
 
 std::uint32_t CMIDIToggleAction::GetTypeCode() const { return kActionToggle; }
+
+float CMIDIToggleAction::ApplyValue(std::uint8_t, float value) {
+  if (ActsOnValue(value)) Act();
+  return value;
+}
+
+void CMIDIToggleAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t velocity) {
+  if (velocity > 0) Act();
+}
+
+void CMIDIToggleAction::Act() {
+  if (!mapper || !mapper->GetHost()) return;
+  switch (index) {
+    case kClipMixerMode:
+      ToggleClipMixer();
+      break;
+    case kAutomationRead:
+    case kAutomationWrite:
+    case kAutomationTouch:
+    case kAutomationLatch:
+      ToggleAutomation(kAutomationModes[index]);
+      break;
+    case kSelectionGroup:
+      ToggleSelectionGroup();
+      break;
+    case kComponent:
+      ToggleComponentMode();
+      break;
+    case kComponentBypass:
+      ToggleComponentBypass();
+      break;
+    case kFader15dB:
+      // The fader curve changed: every fader goes to its new position.
+      mapper->faderMax15dB = !mapper->faderMax15dB;
+      mapper->UpdateController();
+      break;
+    default:
+      return;
+  }
+  mapper->ShowActionInfo(this, 0.0f, false);
+  mapper->UpdateKeyLEDs();
+}
+
+void CMIDIToggleAction::ToggleClipMixer() {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  const bool on = IsClipMixer(host);
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->SetClipMixer) mixer->SetClipMixer(host.mixerRef, on ? 0 : 1);
+  host.keyLEDsDirty = true;
+}
+
+void CMIDIToggleAction::ToggleAutomation(std::int32_t mode) {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (mode != kModeRead || !host.multiSelect) {
+    // Write, Touch and Latch set every channel of a selection group; a single channel toggles.
+    host.ToggleAutomationMode(mode);
+    return;
+  }
+  // Read switches a selection group off only when all of it already reads.
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (!mixer || !mixer->GetAutomationMode) return;
+  std::vector<std::uint32_t> selected;
+  const std::uint32_t strips = host.channelCount;
+  for (std::uint32_t strip = 1; strip <= strips; ++strip) {
+    if (host.IsSelected(strip)) selected.push_back(host.ChannelIdForStrip(strip));
+  }
+  bool allRead = true;
+  for (const std::uint32_t id : selected) {
+    std::int32_t current = kModeOff;
+    mixer->GetAutomationMode(host.mixerRef, id, &current);
+    if (current != kModeRead) allRead = false;
+  }
+  for (const std::uint32_t id : selected) {
+    host.SetAutomationMode(id, allRead ? kModeOff : kModeRead);
+  }
+}
+
+void CMIDIToggleAction::ToggleSelectionGroup() {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (host.multiSelect) {
+    host.multiSelect = false;  // the mask stays for the next time
+  } else {
+    const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+    std::uint32_t count = 0;
+    if (mixer && mixer->GetTrackCount && mixer->GetTrackCount(host.mixerRef, &count) == 0) {
+      host.channelCount = count;
+    }
+    host.ResizeSelectionMask(static_cast<std::size_t>(host.channelCount) + 1);
+    host.multiSelect = true;
+  }
+  host.keyLEDsDirty = true;
+}
+
+void CMIDIToggleAction::ToggleComponentMode() {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  if (host.componentMode) {
+    host.componentMode = false;
+  } else if (IsClipMixer(host)) {
+    host.ShowMessage(kClipMixerMessage);
+  } else {
+    host.componentMode = true;
+    host.componentIndex = kFirstComponent;
+  }
+  host.mixerDirty = true;
+  host.keyLEDsDirty = true;
+  host.layerInfoDirty = true;
+}
+
+void CMIDIToggleAction::ToggleComponentBypass() {
+  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
+  const std::uint32_t channel = SelectedChannelId(host);
+  if (channel == 0) {
+    host.ShowMessage(ZelvaneMidi::MidiControlSurface::kSelectChannelMessage);
+    return;
+  }
+  const bool on = IsComponentOn(host, channel);
+  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  if (mixer && mixer->SetComponentOn) {
+    mixer->SetComponentOn(host.mixerRef, channel, host.componentIndex, on ? 0 : 1);
+  }
+}
+
+bool CMIDIToggleAction::IsLit() {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return false;
+  switch (index) {
+    case kClipMixerMode:
+      return IsClipMixer(*host);
+    case kAutomationRead:
+    case kAutomationWrite:
+    case kAutomationTouch:
+    case kAutomationLatch:
+      return host->IsAutomationMode(kAutomationModes[index]);
+    case kSelectionGroup:
+      return host->multiSelect;
+    case kComponent:
+      return host->componentMode;
+    case kComponentBypass: {
+      const std::uint32_t channel = SelectedChannelId(*host);
+      return channel != 0 && !IsComponentOn(*host, channel);
+    }
+    case kFader15dB:
+      return mapper->faderMax15dB;
+    default:
+      return false;
+  }
+}

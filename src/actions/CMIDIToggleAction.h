@@ -7,6 +7,7 @@
 
 // "toggle": a surface-wide switch: clip mixer, the automation mode of the selected channels, the
 // selection group, channel components, component bypass and the 15 dB fader range.
+// A press (or a controller value above 0, any value on a BCF2000/BCR2000) switches it.
 class CMIDIToggleAction : public CMIDIAction {
  public:
   enum Toggle : std::uint32_t {
@@ -37,6 +38,17 @@ class CMIDIToggleAction : public CMIDIAction {
   void GetShortLabel(std::string& out) const override;
   void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  float ApplyValue(std::uint8_t num, float value) override;
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  bool IsLit() override;
 
   std::uint32_t index;
+
+ private:
+  void Act();
+  void ToggleClipMixer();
+  void ToggleAutomation(std::int32_t mode);
+  void ToggleSelectionGroup();
+  void ToggleComponentMode();
+  void ToggleComponentBypass();
 };

@@ -1,7 +1,12 @@
 #include "actions/CMIDITransportAction.h"
 
+#include "host/MidiControlSurface.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/KeywordTable.h"
+#include "mapping/ZVModifiers.h"
+#include "midi/CMIDIDevice.h"
+#include "midi/FeedbackRecord.h"
 
 namespace {
 
@@ -19,6 +24,34 @@ constexpr const char* kDisplayNames[kCount] = {
 constexpr const char* kShortLabels[kCount] = {"Rewind", "Forwrd", "Stop",   "Play",   "Record",
                                               "Pause",  "Cycle",  "GoPrev", "GoNext", "GoStrt",
                                               "Shuttl", "Jog",    "Jog R",  "Scrub",  "Scrub R"};
+
+// Host transport functions (the suite's table from 1).
+constexpr int kStartRewind = 1;
+constexpr int kStopRewind = 2;
+constexpr int kStartForward = 3;
+constexpr int kStopForward = 4;
+constexpr int kStopTransport = 5;
+// Play, Record, Pause, Cycle, GotoPrevious, GotoNext and GotoStart run functions 6 to 12.
+constexpr int kFirstPlainFunction = 6;
+
+// The centre of a continuous control, where a re-centring knob or lever is put back.
+constexpr std::uint8_t kCentre7 = 64;
+constexpr std::uint16_t kCentre14 = 8192;
+
+// An absolute knob moving further than this between two values wrapped round or jumped: one
+// step in that direction, not a run of frames.
+constexpr float kJumpLimit = 8.0f;
+// A knob at either end can go no further; a controller that follows our feedback is put back
+// to the centre so that it can be turned on.
+constexpr float kEndValue = 99.5f;
+constexpr float kShuttleScale = 200.0f;
+
+constexpr int kStepLimit = 4;   // detents per message
+constexpr int kFiveFrames = 5;  // frames moved by the host's five-frame step commands
+
+ZelvaneMidi::MidiControlSurface* HostOf(CMIDI2FunctionMapper* mapper) {
+  return mapper ? mapper->GetHost() : nullptr;
+}
 
 }  // namespace
 
@@ -57,3 +90,236 @@ void CMIDITransportAction::GetDisplayName(std::string& out) const {
 }
 
 std::uint32_t CMIDITransportAction::GetTypeCode() const { return kActionTransport; }
+
+bool CMIDITransportAction::IsContinuous() const {
+  return function >= kShuttle && function < kCount;
+}
+
+bool CMIDITransportAction::Scrubs() const {
+  return function == kScrub || function == kBurcs ||
+         ZVModifiers::Instance().GetToggle(ZVModifiers::kScrub);
+}
+
+void CMIDITransportAction::OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) {
+  if (velocity > 0) {
+    RunButton();
+  } else {
+    OnRelease(channel, note, velocity);
+  }
+}
+
+// Rewind and forward wind while held.
+void CMIDITransportAction::OnRelease(std::uint8_t, std::uint8_t, std::uint8_t) {
+  if (function == kRewind) {
+    HostTransport(kStopRewind);
+  } else if (function == kForward) {
+    HostTransport(kStopForward);
+  }
+}
+
+float CMIDITransportAction::ApplyValue(std::uint8_t num, float value) {
+  if (!IsContinuous()) {
+    if (ActsOnValue(value)) {
+      RunButton();
+    } else if (value == 0.0f) {
+      OnRelease(0, num, 0);
+    }
+    return value;
+  }
+  if (!mapper) return value;
+  if (function == kShuttle) {
+    const float speed = value / 100.0f;
+    mapper->ShowActionInfo(this, speed, false);
+    HostShuttle(speed, kShuttleScale, true);
+    return value;
+  }
+  JogTo(value);
+  return value;
+}
+
+void CMIDITransportAction::JogTo(float value) {
+  float d = value - lastValue;
+  if (d > kJumpLimit) {
+    d = 1.0f;
+  } else if (d < -kJumpLimit) {
+    d = -1.0f;
+  }
+  lastValue = value;
+  // The same value again (a knob that only sends its end value) still moves, backwards.
+  if (d > -0.5f && d <= 0.0f) d = -1.0f;
+  if (IsReversed()) d = -d;
+  const ZVModifiers& modifiers = ZVModifiers::Instance();
+  if (modifiers.IsShift()) d *= 5.0f;
+  if (modifiers.IsOption()) d *= 20.0f;
+  if (modifiers.IsAlt()) d *= 10.0f;
+  if (modifiers.IsControl()) {
+    HostShuttle(d, jogScale, true);
+  } else if (Scrubs()) {
+    StepFrames(static_cast<int>(d));
+  } else {
+    HostShuttle(d, jogScale, false);
+  }
+  CMIDIDevice* device = mapper->GetDevice();
+  if ((value > kEndValue || value < -kEndValue) && device && device->mValueFeedback) Recentre();
+  mapper->ShowActionInfo(this, d, false);
+}
+
+void CMIDITransportAction::Recentre() {
+  FeedbackRecord record;
+  if (kind == 'P') {
+    const std::uint16_t centre = GetFeedback14();
+    record.kind = FeedbackRecord::kPitchBend;
+    record.channel = number;
+    record.value = static_cast<std::uint32_t>((centre & 0x7F) | (((centre >> 7) & 0x7F) << 8));
+  } else {
+    record.kind = FeedbackRecord::kControlChange;
+    record.channel = 0;
+    record.number = number;
+    record.value = GetFeedback7();
+  }
+  mapper->GetDevice()->SendFeedback({record});
+  lastValue = 0.0f;
+}
+
+float CMIDITransportAction::ApplyDelta(std::uint8_t, int step) {
+  if (!mapper) return 0.0f;
+  const ZVModifiers& modifiers = ZVModifiers::Instance();
+  const bool control = modifiers.IsControl();
+  int delta = step;
+  if (!control) {
+    if (function != kShuttle) {
+      if (delta > kStepLimit) delta = kStepLimit;
+      if (delta < -kStepLimit) delta = -kStepLimit;
+      if (modifiers.IsShift()) delta *= 5;
+      if (modifiers.IsOption()) {
+        delta *= 24;
+      } else if (modifiers.IsAlt()) {
+        delta *= 30;
+      }
+    }
+    if (IsReversed()) delta = -delta;
+  }
+  if (control || function == kShuttle) {
+    HostShuttle(static_cast<float>(delta), jogScale, true);
+  } else if (Scrubs()) {
+    StepFrames(delta);
+  } else {
+    HostShuttle(static_cast<float>(delta), jogScale, false);
+  }
+  mapper->ShowActionInfo(this, static_cast<float>(delta), false);
+  return static_cast<float>(delta);
+}
+
+void CMIDITransportAction::StepFrames(int frames) {
+  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  if (!host) return;
+  const bool forward = frames > 0;
+  int remaining = forward ? frames : -frames;
+  while (remaining > kFiveFrames) {
+    host->ExcuteCommand(
+        "global", forward ? "cmd.transport.step.forward.five" : "cmd.transport.step.back.five");
+    remaining -= kFiveFrames;
+  }
+  for (; remaining > 0; --remaining) {
+    host->ExcuteCommand("global",
+                        forward ? "cmd.transport.step.forward" : "cmd.transport.step.back");
+  }
+}
+
+void CMIDITransportAction::RunButton() {
+  if (!mapper) return;
+  switch (function) {
+    case kRewind:
+      Wind(false);
+      break;
+    case kForward:
+      Wind(true);
+      break;
+    case kStop:
+      if (ZelvaneMidi::MidiControlSurface* host = HostOf(mapper)) {
+        host->rewinding = false;
+        host->fastForwarding = false;
+        HostTransport(kStopTransport);
+        host->keyLEDsDirty = true;
+      }
+      break;
+    case kPlay:
+    case kRecord:
+    case kPause:
+    case kCycle:
+    case kGotoPrevious:
+    case kGotoNext:
+    case kGotoStart:
+      HostTransport(kFirstPlainFunction + static_cast<int>(function - kPlay));
+      break;
+    default:
+      break;  // the continuous controls do nothing as buttons
+  }
+  mapper->ShowActionInfo(this, 0.0f, false);
+}
+
+void CMIDITransportAction::Wind(bool forward) {
+  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  if (!host) return;
+  const ZVModifiers& modifiers = ZVModifiers::Instance();
+  if (modifiers.GetToggle(ZVModifiers::kMarker)) {
+    host->ExcuteCommand("global",
+                        forward ? "cmd.marker.gotomarker.next" : "cmd.marker.gotomarker.previous");
+  } else if (modifiers.GetToggle(ZVModifiers::kNudge)) {
+    const bool several = modifiers.IsShift();
+    const char* command =
+        forward ? (several ? "cmd.timeline.nudge.right.several" : "cmd.timeline.nudge.right.one")
+                : (several ? "cmd.timeline.nudge.left.several" : "cmd.timeline.nudge.left.one");
+    host->ExcuteCommand("timeline", command);
+  } else {
+    (forward ? host->fastForwarding : host->rewinding) = true;
+    host->keyLEDsDirty = true;
+    HostTransport(forward ? kStartForward : kStartRewind);
+  }
+}
+
+void CMIDITransportAction::HostTransport(int hostFunction) {
+  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  const ControlSurfaceHostTransportSuite* suite = host ? host->hostTransportSuite : nullptr;
+  if (!suite) return;
+  const HostFnRef functions[] = {suite->Fn1, suite->Fn2,  suite->Fn3,  suite->Fn4,
+                                 suite->Fn5, suite->Fn6,  suite->Fn7,  suite->Fn8,
+                                 suite->Fn9, suite->Fn10, suite->Fn11, suite->Fn12};
+  if (hostFunction < 1 || hostFunction > 12) return;
+  if (const HostFnRef call = functions[hostFunction - 1]) call(host->transportRef);
+}
+
+void CMIDITransportAction::HostShuttle(float amount, float scale, bool flag) {
+  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  const ControlSurfaceHostTransportSuite* suite = host ? host->hostTransportSuite : nullptr;
+  if (suite && suite->Shuttle) suite->Shuttle(host->transportRef, amount, scale, flag ? 1 : 0);
+}
+
+std::uint8_t CMIDITransportAction::GetFeedback7() { return IsContinuous() ? kCentre7 : 0; }
+
+std::uint16_t CMIDITransportAction::GetFeedback14() { return IsContinuous() ? kCentre14 : 0; }
+
+bool CMIDITransportAction::IsLit() {
+  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  if (!host) return false;
+  const ControlSurfaceHostTransportSuite* suite = host->hostTransportSuite;
+  const auto query = [&](TroviaStatus (*get)(void*, TroviaBool*)) {
+    TroviaBool on = 0;
+    if (get) get(host->transportRef, &on);
+    return on != 0;
+  };
+  switch (function) {
+    case kRewind:
+      return host->rewinding;
+    case kForward:
+      return host->fastForwarding;
+    case kStop:
+      return suite && query(suite->GetState19);
+    case kPlay:
+      return suite && query(suite->GetState20);
+    case kRecord:
+      return suite && query(suite->GetState18);
+    default:
+      return false;
+  }
+}

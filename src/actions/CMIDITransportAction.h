@@ -8,6 +8,9 @@
 // "transport": the transport buttons (rewind, forward, stop, play, record, pause, cycle, edit
 // points, start) and the continuous transport controls (shuttle, jog, scrub and their reversed
 // forms, whose keywords are the forward words spelled backwards).
+// While the Marker or Nudge toggle is on, Rewind and Forward jump between markers or nudge the
+// selected clips instead. Continuous controls step by detents or by the movement of an absolute
+// knob; Shift, Option and Alt multiply the step, Control shuttles.
 class CMIDITransportAction : public CMIDIAction {
  public:
   enum Function : std::uint32_t {
@@ -44,8 +47,30 @@ class CMIDITransportAction : public CMIDIAction {
   void GetShortLabel(std::string& out) const override;
   void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  float ApplyDelta(std::uint8_t num, int step) override;
+  float ApplyValue(std::uint8_t num, float value) override;
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  void OnRelease(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  std::uint8_t GetFeedback7() override;
+  std::uint16_t GetFeedback14() override;
+  bool IsLit() override;
+
+  // Shuttle, Jog, Goj, Scrub and Burcs: controls with a centre rather than buttons.
+  bool IsContinuous() const;
 
   float jogScale = 24.0f;  // handed to the host with every jog step
   std::uint32_t function;  // the row of the transport tables
   float lastValue = 0.0f;  // the last absolute value of a jog or scrub control
+
+ private:
+  void RunButton();
+  void Wind(bool forward);
+  void JogTo(float value);
+  // Moves the playhead by `frames` (signed) through the host's frame-step commands.
+  void StepFrames(int frames);
+  void HostTransport(int function);
+  void HostShuttle(float amount, float scale, bool flag);
+  bool IsReversed() const { return function == kGoj || function == kBurcs; }
+  bool Scrubs() const;
+  void Recentre();
 };

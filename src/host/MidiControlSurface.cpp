@@ -1032,4 +1032,9 @@ void MidiControlSurface::SetSelected(std::uint32_t strip, bool selected) {
   selectionMask[strip] = selected;
 }
 
+void MidiControlSurface::ResizeSelectionMask(std::size_t bits) {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  if (selectionMask.size() != bits) selectionMask.resize(bits);
+}
+
 }  // namespace ZelvaneMidi

@@ -147,6 +147,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::string CommandName(const std::string& commandId) const;
   bool IsSelected(std::uint32_t strip);
   void SetSelected(std::uint32_t strip, bool selected);
+  // Gives the selection-group mask `bits` bits; kept bits keep their state.
+  void ResizeSelectionMask(std::size_t bits);
 
   std::unique_ptr<ZVIPC> ipc;
   std::unique_ptr<CMIDIProcessorPremiere> processor;

@@ -598,9 +598,16 @@ class SimulatedEditor::Call {
     });
   }
 
+  // Selects the channel, as clicking its strip in the editor does.
   static TroviaStatus MixerFn10(void* ref, std::uint32_t id) {
     return Serve("Mixer.Fn10", ref, RefKind::kMixer, [&](Call& call) {
-      call.Channel(id);
+      if (!call.Find(id)) return call.Fail();
+      if (call.State().selected != id) {
+        call.State().selected = id;
+        HostNotification notification;
+        notification.kind = HostNotification::Kind::kSelectionChanged;
+        call.Echo(notification);
+      }
       return call.Return(0);
     });
   }
