@@ -172,11 +172,7 @@ void CMIDIToggleAction::ToggleSelectionGroup() {
   if (host.multiSelect) {
     host.multiSelect = false;  // the mask stays for the next time
   } else {
-    const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
-    std::uint32_t count = 0;
-    if (mixer && mixer->GetTrackCount && mixer->GetTrackCount(host.mixerRef, &count) == 0) {
-      host.channelCount = count;
-    }
+    host.RefreshChannelCount();
     host.ResizeSelectionMask(static_cast<std::size_t>(host.channelCount) + 1);
     host.multiSelect = true;
   }

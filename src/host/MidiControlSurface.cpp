@@ -291,10 +291,7 @@ std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostS
   zv::Log("MidiControlSurface::SetTimeDisplay() %s", text.c_str());
   ForEachMapper([&](CMIDI2FunctionMapper& m) { m.ShowLayerOnDisplay(text); });
   if (!hostMixerSuite) return kStatusOk;
-  std::uint32_t count = 0;
-  if (hostMixerSuite->GetTrackCount && hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
-    channelCount = count;
-  }
+  RefreshChannelCount();
   std::vector<std::pair<std::uint32_t, float>> levels;
   const std::uint32_t strips = channelCount;
   for (std::uint32_t strip = 1; strip <= strips; ++strip) {
@@ -577,13 +574,20 @@ float MidiControlSurface::ReadPan(std::uint32_t strip) {
   return value;
 }
 
+// Which status the host's track-count query answers on success is not settled: a count comes with
+// a non-zero status; otherwise the count the host set (SetChannelCount) stays.
+void MidiControlSurface::RefreshChannelCount() {
+  std::uint32_t count = 0;
+  if (hostMixerSuite && hostMixerSuite->GetTrackCount &&
+      hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
+    channelCount = count;
+  }
+}
+
 float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
   std::call_once(gPanPrepared, [this] {
     if (!hostMixerSuite) return;
-    std::uint32_t count = 0;
-    if (hostMixerSuite->GetTrackCount && hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
-      channelCount = count;
-    }
+    RefreshChannelCount();
     for (std::uint32_t s = 1; s <= channelCount; ++s) {
       if (hostMixerSuite->PrepareComponent) {
         hostMixerSuite->PrepareComponent(mixerRef, ChannelIdForStrip(s), kPanComponent, 1);

@@ -148,6 +148,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   bool IsSelected(std::uint32_t strip);
   void SetSelected(std::uint32_t strip, bool selected);
   // Gives the selection-group mask `bits` bits; kept bits keep their state.
+  // Takes the track count from the host when its query gives one.
+  void RefreshChannelCount();
   void ResizeSelectionMask(std::size_t bits);
 
   std::unique_ptr<ZVIPC> ipc;

@@ -253,9 +253,11 @@ TEST_F(ChannelStateTest, AutomationTogglesSetTheWholeSelectionGroup) {
   EXPECT_EQ(Track(2).automation, 0);
 }
 
-TEST_F(ChannelStateTest, SelectionGroupRefreshesTheTrackCountAndKeepsItsMaskWhenOff) {
+TEST_F(ChannelStateTest, SelectionGroupSizesItsMaskToTheStripsAndKeepsItWhenOff) {
   CMIDIDevice& desk = Desk("K 79 toggle SelectionGroup", {79});
+  // The editor reports its track count with a success status, which leaves the count it set.
   Editor([](EditorState& s) { s.SetTrackCount(6); });
+  surface->SetChannelCount(7);  // six strips and the master
 
   PressAndClear(desk, 79);
   EXPECT_TRUE(surface->multiSelect);
