@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <map>
 
+#include "host/MidiControlSurface.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/ValueScaling.h"
+#include "mapping/ZVModifiers.h"
+#include "support/Log.h"
 
 namespace {
 
@@ -113,10 +118,14 @@ void CMIDISetLumetriAction::WriteArguments(std::string& out) const { out += name
 
 void CMIDISetLumetriAction::WriteLine(std::string& out) const {
   CMIDIAction::WriteLine(out);
-  // A range is worth keeping only where it narrows the host's. The host's range stays the widest
-  // possible while no host lists the parameter, so a range from the mapping line is never lost.
-  const float hostMin = -FLT_MAX;
-  const float hostMax = FLT_MAX;
+  // A range is worth keeping only where it narrows the host's. While no host lists the
+  // parameter its range counts as the widest possible, so a range from the mapping line is
+  // never lost.
+  float hostMin = -FLT_MAX;
+  float hostMax = FLT_MAX;
+  if (ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr) {
+    host->GetLumetriRange(name, hostMin, hostMax);
+  }
   if (HasRange() && (rangeMin > hostMin || rangeMax < hostMax)) {
     out += " range ";
     AppendNumber(out, rangeMin);
@@ -140,3 +149,128 @@ bool CMIDISetLumetriAction::IsValueAction() const { return true; }
 float CMIDISetLumetriAction::GetRangeMin() const { return rangeMin; }
 
 float CMIDISetLumetriAction::GetRangeMax() const { return rangeMax; }
+
+bool CMIDISetLumetriAction::EnsureRange() const {
+  if (HasRange()) return true;
+  if (ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr) {
+    host->GetLumetriRange(name, rangeMin, rangeMax);
+  }
+  return HasRange();
+}
+
+void CMIDISetLumetriAction::LogUnknown(const char* operation) const {
+  zv::Log("CMIDISetLumetriAction::%s() %s: not a Lumetri parameter of the host, nothing changed",
+          operation, name.c_str());
+}
+
+void CMIDISetLumetriAction::OnAbsolute7(std::uint8_t num, std::uint8_t value) {
+  if (!EnsureRange()) return LogUnknown("OnAbsolute7");
+  ApplyValue(num, ValueScaling::ScaleFrom7Bit(value, rangeMin, rangeMax));
+}
+
+void CMIDISetLumetriAction::OnAbsolute14(std::uint8_t channel, std::uint16_t value) {
+  if (!EnsureRange()) return LogUnknown("OnAbsolute14");
+  ApplyValue(channel, ValueScaling::ScaleFrom14Bit(value, rangeMin, rangeMax));
+}
+
+float CMIDISetLumetriAction::ApplyValue(std::uint8_t, float value) {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return value;
+  if (!EnsureRange()) {
+    LogUnknown("ApplyValue");
+    return value;
+  }
+  host->SetLumetriValue(name, value);
+  mapper->ShowActionInfo(this, value, false);
+  BroadcastFeedback(&CMIDI2FunctionMapper::UpdateLumetriFeedback, name, value);
+  return value;
+}
+
+float CMIDISetLumetriAction::DetentIncrement() const {
+  const ZVModifiers& modifiers = ZVModifiers::Instance();
+  const float span = rangeMax - rangeMin;
+  if (modifiers.IsShift()) return span / 2000.0f;  // fine
+  if (modifiers.IsOption()) return span / 50.0f;   // coarse
+  // Alt asks for the range's own step even where the mapping line sets one.
+  if (!modifiers.IsAlt() && step > 0.0f) return step;
+  return span >= 100.0f ? 1.0f : span / 200.0f;
+}
+
+float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return 0.0f;
+  if (!EnsureRange()) {
+    LogUnknown("ApplyDelta");
+    return 0.0f;
+  }
+  const float increment = static_cast<float>(detents) * DetentIncrement();
+  const ControlSurfaceHostLumetriSuite* suite = host->hostLumetriSuite;
+  if (!suite || !suite->ChangeValue) return 0.0f;
+  HostString hostName{};
+  float value = 0.0f;
+  std::int32_t status = -1;
+  if (host->MakeHostString(name, hostName)) {
+    status = suite->ChangeValue(host->lumetriRef, &hostName, increment, &value);
+  }
+  host->DisposeHostString(hostName);
+  if (status != 0) {
+    // No new value to show: the controls keep what they show.
+    zv::Log("CMIDISetLumetriAction::ApplyDelta() %s: host error %d", name.c_str(), status);
+    return 0.0f;
+  }
+  // Kept, so that the host's report of this change is not taken for a change of its own.
+  host->SetLumetriCache(name, value);
+  mapper->ShowActionInfo(this, value, false);
+  BroadcastFeedback(&CMIDI2FunctionMapper::UpdateLumetriFeedback, name, value);
+  return value;
+}
+
+float CMIDISetLumetriAction::ReadValue() const {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return 0.0f;
+  host->RefreshLumetriValue(name);
+  float value = 0.0f;
+  host->LumetriCacheValue(name, value);
+  return value;
+}
+
+std::uint8_t CMIDISetLumetriAction::GetFeedback7() {
+  if (!EnsureRange()) return 0;  // nothing the host could show
+  return ValueTo7(ReadValue());
+}
+
+std::uint16_t CMIDISetLumetriAction::GetFeedback14() {
+  if (!EnsureRange()) return 0;
+  return ValueTo14(ReadValue());
+}
+
+std::uint8_t CMIDISetLumetriAction::ValueTo7(float value) const {
+  EnsureRange();
+  return ValueScaling::ScaleTo7Bit(value, rangeMin, rangeMax);
+}
+
+std::uint16_t CMIDISetLumetriAction::ValueTo14(float value) const {
+  EnsureRange();
+  return ValueScaling::ScaleTo14Bit(value, rangeMin, rangeMax);
+}
+
+void CMIDISetLumetriAction::Reset() {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return;
+  if (!EnsureRange()) return LogUnknown("Reset");
+  const ControlSurfaceHostLumetriSuite* suite = host->hostLumetriSuite;
+  if (!suite || !suite->ResetValue) return;
+  HostString hostName{};
+  float value = 0.0f;
+  std::int32_t status = -1;
+  if (host->MakeHostString(name, hostName)) {
+    status = suite->ResetValue(host->lumetriRef, &hostName, &value);
+  }
+  host->DisposeHostString(hostName);
+  if (status != 0) {
+    zv::Log("CMIDISetLumetriAction::Reset() %s: host error %d", name.c_str(), status);
+    return;
+  }
+  SendOwnFeedback(value);
+  BroadcastFeedback(&CMIDI2FunctionMapper::UpdateLumetriFeedback, name, value);
+}
