@@ -1,8 +1,10 @@
 #include "actions/CMIDIModifierAction.h"
 
+#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/KeywordTable.h"
+#include "mapping/ZVModifiers.h"
 #include "midi/CMIDIDevice.h"
 
 namespace {
@@ -20,6 +22,18 @@ constexpr const char* kDisplayNames[kCount] = {
 
 constexpr const char* kShortLabels[kCount] = {"Shft",  "Opt", "Ctrl", "Alt", "Mrkr", "Nudge",
                                               "Scrub", "!!",  "Shft", "Opt", "Ctrl", "Alt"};
+
+// The modifier state's names for the rows of the table: held modifiers and locks share the
+// modifier, toggles their flag.
+ZVModifiers::Modifier HeldModifier(std::uint32_t index) {
+  return static_cast<ZVModifiers::Modifier>(index - CMIDIModifierAction::kShift);
+}
+ZVModifiers::Modifier LockedModifier(std::uint32_t index) {
+  return static_cast<ZVModifiers::Modifier>(index - CMIDIModifierAction::kShiftLock);
+}
+ZVModifiers::Toggle ToggleOf(std::uint32_t index) {
+  return static_cast<ZVModifiers::Toggle>(index - CMIDIModifierAction::kMarker);
+}
 
 constexpr char kNoReleaseMessages[] =
     "This function does not work on your controller because it does not send a midi message "
@@ -74,3 +88,42 @@ void CMIDIModifierAction::GetDisplayName(std::string& out) const { out += Displa
 
 // "marker" lines create this class too; they are written back as "modifier".
 std::uint32_t CMIDIModifierAction::GetTypeCode() const { return kActionModifier; }
+
+std::uint32_t CMIDIModifierAction::HolderKey() const {
+  return ZVModifiers::HolderKey(kind, mapper ? mapper->GetDevice() : nullptr, number);
+}
+
+void CMIDIModifierAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t) {
+  ZVModifiers& modifiers = ZVModifiers::Instance();
+  if (index <= kAlt) {
+    modifiers.Hold(HeldModifier(index), HolderKey());
+  } else if (index <= kScrub) {
+    modifiers.FlipToggle(ToggleOf(index));
+  } else if (index == kPanic) {
+    modifiers.Clear();
+  } else if (index <= kAltLock) {
+    modifiers.ToggleLock(LockedModifier(index));
+  }
+  ShowChange();
+}
+
+void CMIDIModifierAction::OnRelease(std::uint8_t, std::uint8_t, std::uint8_t) {
+  // Only held modifiers end with the button; toggles and locks wait for the next press.
+  if (index <= kAlt) ZVModifiers::Instance().Release(HeldModifier(index), HolderKey());
+  ShowChange();
+}
+
+bool CMIDIModifierAction::IsLit() {
+  const ZVModifiers& modifiers = ZVModifiers::Instance();
+  if (index <= kAlt) return modifiers.IsActive(HeldModifier(index));
+  if (index <= kScrub) return modifiers.GetToggle(ToggleOf(index));
+  if (index >= kShiftLock && index <= kAltLock) return modifiers.IsActive(LockedModifier(index));
+  return false;  // Panic
+}
+
+void CMIDIModifierAction::ShowChange() {
+  if (!mapper) return;
+  mapper->ShowActionInfo(this, 0.0f, false);
+  mapper->UpdateKeyLEDs();
+  if (ZelvaneMidi::MidiControlSurface* host = mapper->GetHost()) host->keyLEDsDirty = true;
+}

@@ -43,9 +43,21 @@ class CMIDIModifierAction : public CMIDIAction {
   void GetShortLabel(std::string& out) const override;
   void GetDisplayName(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  // Presses and releases act; values (ApplyValue) leave the modifiers alone.
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  void OnRelease(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
+  // Lit while its modifier is active (held or locked) or its toggle is on; Panic stays dark.
+  bool IsLit() override;
 
   // CheckAssignable for a given controller; without one nothing speaks against binding.
   bool CheckAssignableOn(const CMIDIDevice* device, std::string& reason) const;
 
   std::uint32_t index;
+
+ private:
+  // This control's key in the holder sets of the modifier state.
+  std::uint32_t HolderKey() const;
+  // Info text and LEDs after a change: this controller's LEDs now, every other one's at the next
+  // idle call of the host object.
+  void ShowChange();
 };

@@ -2,6 +2,7 @@
 
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "support/Log.h"
 
 CMIDIResetAction::CMIDIResetAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
                                    std::uint8_t resetNumber, char resetKind)
@@ -49,7 +50,27 @@ std::uint32_t CMIDIResetAction::GetTypeCode() const { return kActionReset; }
 
 CMIDIAction* CMIDIResetAction::FindTarget() const {
   if (!mapper) return nullptr;
-  if (targetKind == 'C') return mapper->FindControlAction(0, targetNumber);
-  if (targetKind == 'P') return mapper->FindPitchBendAction(targetNumber);
-  return nullptr;
+  CMIDIAction* target = nullptr;
+  if (targetKind == 'C') target = mapper->FindControlAction(0, targetNumber);
+  if (targetKind == 'P') target = mapper->FindPitchBendAction(targetNumber);
+  // A control bound on another layer only holds a placeholder here: nothing to reset.
+  return target && !target->IsNoAction() ? target : nullptr;
 }
+
+void CMIDIResetAction::ResetTarget() {
+  if (targetKind != 'C' && targetKind != 'P') {
+    zv::Log("CMIDIResetAction::ResetTarget() %c %d: no target kind C or P", kind, number);
+    return;
+  }
+  CMIDIAction* target = FindTarget();
+  if (!target) return;
+  target->Reset();
+  mapper->ShowActionInfo(this, 0.0f, false);
+}
+
+float CMIDIResetAction::ApplyValue(std::uint8_t, float value) {
+  if (ActsOnValue(value)) ResetTarget();
+  return value;
+}
+
+void CMIDIResetAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t) { ResetTarget(); }

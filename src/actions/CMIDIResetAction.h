@@ -20,8 +20,14 @@ class CMIDIResetAction : public CMIDIAction {
   void GetDisplayName(std::string& out) const override;
   void GetInfoText(std::string& out) const override;
   std::uint32_t GetTypeCode() const override;
+  float ApplyValue(std::uint8_t num, float value) override;
+  void OnPress(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) override;
 
-  // The target's binding on the mapper's current layer, or none.
+  // Resets the target, when the current layer has one.
+  void ResetTarget();
+
+  // The target's binding on the mapper's current layer, or none (also for the "none"
+  // placeholder a key gets on layers where it is not bound).
   CMIDIAction* FindTarget() const;
 
   std::uint8_t targetNumber;
