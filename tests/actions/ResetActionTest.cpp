@@ -132,7 +132,7 @@ TEST_F(ResetTest, FaderAndPanGoBackToTheirDefaults) {
   Press(device, 24);
   Press(device, 25);
   EXPECT_EQ(NewPipeLines(),
-            (std::vector<std::string>{"FA: Reset  Volume A1\n", "FA: Reset  Pan A2\n"}));
+            (std::vector<std::string>{"FA: Reset  Volume Audio 1\n", "FA: Reset  Pan A2\n"}));
   Editor([](hostsim::EditorState& s) {
     EXPECT_FLOAT_EQ(s.tracks[0].faderDb, 0.0f);
     EXPECT_FLOAT_EQ(s.tracks[1].pan, 0.5f);
