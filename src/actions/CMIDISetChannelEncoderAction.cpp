@@ -91,7 +91,7 @@ void CMIDISetChannelEncoderAction::Report(const std::string& text, float value) 
 
 void CMIDISetChannelEncoderAction::ShowValueText(const std::string& text) {
   ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
-  if (!host) return;
+  if (!host || !host->InfoMessagesWanted()) return;
   std::string message = host->GetChannelName(EffectiveChannel(), 100, true);
   if (!text.empty()) message += " : " + text;
   host->SendInfoMessage(message);

@@ -932,6 +932,12 @@ void MidiControlSurface::SendPipeLine(const std::string& line) {
   ipc->Send(line.data(), line.size());
 }
 
+bool MidiControlSurface::InfoMessagesWanted() {
+  if (!ipc) return false;
+  return !ipcMessagePending ||
+         zv::GetClock().SteadyNanoseconds() - ipcMessageTime > kMessageHoldNanoseconds;
+}
+
 void MidiControlSurface::SendInfoMessage(const std::string& text) {
   if (!ipc) return;
   SendPipeLine("F" + text + "\n");

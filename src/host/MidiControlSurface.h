@@ -126,6 +126,9 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   void ExcuteCommand(const std::string& scope, const std::string& commandId);
   // "F" + text + "\n" to the display program, unless a shown message still holds it off.
   void SendInfoMessage(const std::string& text);
+  // Whether SendInfoMessage would pass a line on now: callers skip composing one otherwise
+  // (a channel name costs the host several calls).
+  bool InfoMessagesWanted();
   // Sends a line to the display program under the 3-second hold of shown messages.
   void SendPipeLine(const std::string& line);
   void ShowMessage(const std::string& text);

@@ -116,7 +116,7 @@ void CMIDIAction::Reset() {}
 bool CMIDIAction::IsNoAction() const { return false; }
 
 void CMIDIAction::ShowValueText(const std::string& text) {
-  if (!mapper || !mapper->GetHost()) return;
+  if (!mapper || !mapper->GetHost() || !mapper->GetHost()->InfoMessagesWanted()) return;
   std::string message;
   GetDisplayName(message);
   message += " : ";

@@ -25,6 +25,7 @@
 #include "Transcript.h"
 #include "VirtualMidiHub.h"
 #include "host/MidiControlSurface.h"
+#include "ipc/ZVIPC.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIManager.h"
@@ -60,7 +61,20 @@ struct Figures {
   double allocations = 0.0;
 };
 Figures gChain;
+Figures gChainInfo;
 Figures gBaseline;
+
+// A display program that is connected and reads every line.
+class NullPipe : public ZVIPC {
+ public:
+  void Connect() override {}
+  void Disconnect() override {}
+  void Wait(unsigned) override {}
+  void Write(const void* data, std::size_t length) override {
+    benchmark::DoNotOptimize(data);
+    benchmark::DoNotOptimize(length);
+  }
+};
 
 // Times `message` calls one by one and reports median, p99 and allocations per message.
 template <class Message>
@@ -154,8 +168,10 @@ class Chain {
   virtualmidi::PortId mOutput = 0;
 };
 
-void BM_FaderChain(benchmark::State& state) {
+void RunFaderChain(benchmark::State& state, bool infoClient, Figures& figures) {
   Chain chain;
+  // With a display program connected, every move also sends the level as an info line.
+  if (infoClient) chain.surface->ipc = std::make_unique<NullPipe>();
   if (!chain.device) {
     state.SkipWithError("the virtual controller was not opened");
     return;
@@ -172,14 +188,20 @@ void BM_FaderChain(benchmark::State& state) {
     return;
   }
   std::uint64_t messages = 0;
-  gChain = Measure(state, [&](std::uint16_t value) {
+  figures = Measure(state, [&](std::uint16_t value) {
     chain.Bend(value);
     // Keep the port's record of sent messages small; not part of the plug-in's work, but it is
     // cheap and its allocations are few.
     if ((++messages & 1023) == 0) chain.TakeFeedback();
   });
 }
+void BM_FaderChain(benchmark::State& state) { RunFaderChain(state, false, gChain); }
 BENCHMARK(BM_FaderChain)->UseManualTime()->Iterations(200000);
+
+void BM_FaderChainWithInfoClient(benchmark::State& state) {
+  RunFaderChain(state, true, gChainInfo);
+}
+BENCHMARK(BM_FaderChainWithInfoClient)->UseManualTime()->Iterations(200000);
 
 // The essential work only: one status switch, one table lookup, the curve, the host call.
 void BM_MinimalDispatcher(benchmark::State& state) {
@@ -227,10 +249,12 @@ int main(int argc, char** argv) {
   if (gChain.median > 0.0 && gBaseline.median > 0.0) {
     std::printf(
         "fader chain: median %.0f ns, p99 %.0f ns, %.2f allocations per message\n"
+        "  with a display program connected: median %.0f ns, p99 %.0f ns, %.2f allocations\n"
         "baseline:    median %.0f ns, p99 %.0f ns, %.2f allocations per message\n"
         "chain / baseline (medians): %.1fx (goals: chain <= 2000 ns, ratio <= 10x)\n",
-        gChain.median, gChain.p99, gChain.allocations, gBaseline.median, gBaseline.p99,
-        gBaseline.allocations, gChain.median / gBaseline.median);
+        gChain.median, gChain.p99, gChain.allocations, gChainInfo.median, gChainInfo.p99,
+        gChainInfo.allocations, gBaseline.median, gBaseline.p99, gBaseline.allocations,
+        gChain.median / gBaseline.median);
   }
   return 0;
 }
