@@ -97,6 +97,9 @@ class CMIDIDevice {
   char mType = 'Z';
   std::atomic<bool> mHasSentData{false};  // set by the input thread, read by reports
   std::atomic<bool> mReported{false};
+  // The port was unplugged while the plug-in ran: the object stays (mappers point to it) and
+  // takes the port back, with its name, mapping and settings, when one of its name returns.
+  std::atomic<bool> mPortGone{false};
   bool mKnownModel = false;
   std::atomic<bool> mEnabled{true};
   std::atomic<bool> mInSysEx{false};

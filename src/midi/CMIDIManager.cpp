@@ -118,6 +118,14 @@ CMIDIDevice* CMIDIManager::FindDeviceByName(const std::string& name) {
   return found;
 }
 
+CMIDIDevice* CMIDIManager::FindGoneDevice(const std::string& portName) {
+  std::lock_guard<std::mutex> lock(mDevicesLock);
+  for (const auto& device : mDevices) {
+    if (device->mPortGone && device->mPortName == portName) return device.get();
+  }
+  return nullptr;
+}
+
 CMIDIDevice* CMIDIManager::FindDeviceById(char id) {
   std::lock_guard<std::mutex> lock(mDevicesLock);
   CMIDIDevice* found = nullptr;

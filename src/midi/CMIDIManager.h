@@ -63,6 +63,8 @@ class CMIDIManager {
   // The output of that name, or null (used to pair a mapping's output port).
   CMIDIOutput* FindOutput(const std::string& name) { return FindOutputByName(name); }
   std::vector<CMIDIDevice*> Devices();
+  // A device whose port was unplugged and that had the port name `portName`, or null.
+  CMIDIDevice* FindGoneDevice(const std::string& portName);
 
   // Tells the processors which devices exist, on a thread of its own.
   void StartDeviceReport();

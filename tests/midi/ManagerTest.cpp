@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "CaseName.h"
@@ -331,6 +332,48 @@ TEST_F(ManagerFixture, RescanReopensPortsAndKeepsClosedDevicesAlive) {
   hub.InjectShort(in, 0x90, 1, 1);
   hub.WaitDelivered(in);
   EXPECT_EQ(processor.Take(), Calls{"Pad on 0 1 1"});
+}
+
+// Waits for the hot-plug monitor, bounded.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+TEST_F(ManagerFixture, AnUnpluggedControllerComesBackAsItWas) {
+  auto out = hub.AddOutput("Pad");
+  auto in = hub.AddInput("Pad");
+  manager->Start();
+  ASSERT_EQ(manager->Devices().size(), 1u);
+  CMIDIDevice* device = manager->Devices()[0];
+  device->mReported = true;
+
+  hub.RemovePort(in);
+  hub.RemovePort(out);
+  ASSERT_TRUE(WaitFor([&] { return device->mPortGone.load(); }));
+  out = hub.AddOutput("Pad");
+  in = hub.AddInput("Pad");
+  ASSERT_TRUE(WaitFor([&] { return !device->mPortGone.load(); }));
+
+  // The same object, so the same mapper and mapping file; no "Pad 2" beside it.
+  ASSERT_EQ(manager->Devices().size(), 1u);
+  EXPECT_EQ(manager->Devices()[0], device);
+  EXPECT_EQ(device->mName, "Pad");
+  hub.InjectShort(in, 0x90, 5, 6);
+  hub.WaitDelivered(in);
+  EXPECT_EQ(processor.Take(), Calls{"Pad on 0 5 6"});
+  const std::uint8_t note[] = {0x90, 1, 2};
+  manager->Send(note, 3, device);
+  EXPECT_EQ(hub.TakeSent(out), (std::vector<Bytes>{{0x90, 1, 2}}));
+
+  // Two controllers of one name plugged in at once are still two.
+  hub.AddInput("Pad");
+  ASSERT_TRUE(WaitFor([&] { return manager->Devices().size() == 2; }));
+  EXPECT_NE(manager->FindDeviceByName("Pad 2"), nullptr);
 }
 
 }  // namespace

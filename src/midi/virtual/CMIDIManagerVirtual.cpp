@@ -1,6 +1,9 @@
 #include "midi/virtual/CMIDIManagerVirtual.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/virtual/CMIDIOutputVirtual.h"
@@ -48,37 +51,91 @@ void CMIDIManagerVirtual::OpenInputs() {
       std::lock_guard<std::mutex> lock(mPortsLock);
       if (mOpenPorts.count(port.id)) continue;  // already open: a platform answers "allocated"
     }
+    // An unplugged controller whose port is back takes it again, with its name and mapping.
+    if (auto* gone = dynamic_cast<CMIDIDeviceVirtual*>(FindGoneDevice(port.name))) {
+      gone->mInputPort = port.id;
+      PairOutput(gone);
+      gone->mPortGone = false;
+      zv::Log("MIDI device reconnected: %s\n", gone->mName.c_str());
+      OpenInputFor(gone, port.id);
+      mOpen = true;
+      RequestUpdate(gone);  // the controller shows the editor's state again
+      continue;
+    }
     auto device = std::make_unique<CMIDIDeviceVirtual>();
     CMIDIDeviceVirtual* raw = device.get();
     raw->mInputPort = port.id;
     raw->mName = port.name;
     raw->mPortName = port.name;
     raw->Identify();
-    const std::string outputName = OutputNameFor(port.name);
-    for (const virtualmidi::PortInfo& output : Hub().Outputs()) {
-      if (output.name == outputName && Hub().OpenOutput(output.id)) {
-        raw->mOutputPort = output.id;
-        break;
-      }
-    }
+    PairOutput(raw);
     std::unique_ptr<CMIDIDevice> owned = std::move(device);
-    if (!AddDevice(owned)) continue;  // refused: `owned` still holds it and destroys it
+    if (!AddDevice(owned)) {
+      // Refused: its output goes before `owned` destroys it.
+      const virtualmidi::PortId output = raw->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
+      if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
+      continue;
+    }
     zv::Log("MIDI device found: %s\n", raw->mName.c_str());
-    raw->mInputOpen = true;
-    {
-      std::lock_guard<std::mutex> lock(mPortsLock);
-      mOpenPorts[port.id] = raw;
-    }
-    const bool opened = Hub().OpenInput(
-        port.id, [this, raw](virtualmidi::InputKind kind, const std::uint8_t* data,
-                             std::size_t length) { OnInput(raw, kind, data, length); });
-    if (!opened) {
-      zv::Log("Error opening midi\n");
-      raw->mInputOpen = false;
-    }
+    OpenInputFor(raw, port.id);
     mOpen = true;
   }
   OpenOutputs();
+}
+
+bool CMIDIManagerVirtual::OpenInputFor(CMIDIDeviceVirtual* device, virtualmidi::PortId port) {
+  device->mInputOpen = true;
+  {
+    std::lock_guard<std::mutex> lock(mPortsLock);
+    mOpenPorts[port] = device;
+  }
+  const bool opened = Hub().OpenInput(
+      port, [this, device](virtualmidi::InputKind kind, const std::uint8_t* data,
+                           std::size_t length) { OnInput(device, kind, data, length); });
+  if (!opened) {
+    zv::Log("Error opening midi\n");
+    device->mInputOpen = false;
+  }
+  return opened;
+}
+
+void CMIDIManagerVirtual::PairOutput(CMIDIDeviceVirtual* device) {
+  if (device->mOutputPort != CMIDIDeviceVirtual::kNoPort) return;
+  const std::string outputName = OutputNameFor(device->mPortName);
+  for (const virtualmidi::PortInfo& output : Hub().Outputs()) {
+    if (output.name == outputName && Hub().OpenOutput(output.id)) {
+      device->mOutputPort = output.id;
+      return;
+    }
+  }
+}
+
+void CMIDIManagerVirtual::CheckRemovedPorts() {
+  std::set<virtualmidi::PortId> present;
+  for (const virtualmidi::PortInfo& port : Hub().Inputs()) present.insert(port.id);
+  std::set<virtualmidi::PortId> outputs;
+  for (const virtualmidi::PortInfo& port : Hub().Outputs()) outputs.insert(port.id);
+  std::vector<std::pair<virtualmidi::PortId, CMIDIDeviceVirtual*>> gone;
+  {
+    std::lock_guard<std::mutex> lock(mPortsLock);
+    for (auto it = mOpenPorts.begin(); it != mOpenPorts.end();) {
+      if (present.count(it->first)) {
+        ++it;
+        continue;
+      }
+      gone.emplace_back(*it);
+      it = mOpenPorts.erase(it);
+    }
+  }
+  for (auto& [port, device] : gone) {
+    zv::Log("MIDI device removed: %s\n", device->mName.c_str());
+    device->mInputOpen = false;
+    Hub().CloseInput(port);
+    const virtualmidi::PortId output = device->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
+    if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
+    device->mInputPort = CMIDIDeviceVirtual::kNoPort;
+    device->mPortGone = true;
+  }
 }
 
 void CMIDIManagerVirtual::OpenOutputs() {
@@ -169,6 +226,7 @@ void CMIDIManagerVirtual::HotPlugMonitor(std::uint64_t seen) {
     Hub().WaitForChange(seen, [this] { return !mMonitorRunning; });
     if (!mMonitorRunning) break;
     seen = Hub().Generation();
+    CheckRemovedPorts();
     OpenInputs();
   }
 }

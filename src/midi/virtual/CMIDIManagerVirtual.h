@@ -27,11 +27,18 @@ class CMIDIManagerVirtual : public CMIDIManager {
   void OpenInputs();
   void OpenOutputs();
   void CloseAll();
+  // Closes the ports of controllers that were unplugged; the devices stay, waiting for their
+  // port to come back.
+  void CheckRemovedPorts();
 
  private:
   void OnInput(CMIDIDeviceVirtual* device, virtualmidi::InputKind kind, const std::uint8_t* data,
                std::size_t length);
   void HotPlugMonitor(std::uint64_t seen);
+  // Opens the input port for the device and routes its input to it.
+  bool OpenInputFor(CMIDIDeviceVirtual* device, virtualmidi::PortId port);
+  // Opens the first output of the name that opens, unless the device has one.
+  static void PairOutput(CMIDIDeviceVirtual* device);
 
   std::atomic<bool> mMonitorRunning{true};
   std::thread mMonitorThread;
