@@ -13,12 +13,16 @@
 #include "CaseName.h"
 #include "ManualClock.h"
 #include "TestFolders.h"
-#include "VirtualMidiHub.h"
+#include "TestPorts.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
 #include "midi/CMIDIProcessor.h"
+#ifdef _WIN32
+#include "midi/win/CMIDIDeviceWin.h"
+#else
 #include "midi/virtual/CMIDIDeviceVirtual.h"
+#endif
 
 namespace zv::testing {
 namespace {
@@ -52,18 +56,28 @@ class RecordingDriver : public CMIDIDeviceHandler {
   std::atomic<int> resets{0};
 };
 
-// A device whose output is a port of the in-memory MIDI system, so the bytes it sends can be read.
+// A device whose output is a test port, so the bytes it sends can be read.
 class OutputCapture {
  public:
   OutputCapture() {
     static std::atomic<int> serial{0};
-    mPort = Hub().AddOutput("device test output " + std::to_string(++serial));
+    const std::string name = "device test output " + std::to_string(++serial);
+    mPort = Hub().AddOutput(name);
+#ifdef _WIN32
+    device.PairOutput(name);
+    EXPECT_TRUE(device.mOutputOpen);
+#else
     EXPECT_TRUE(Hub().OpenOutput(mPort));
     device.mOutputPort = mPort;
+#endif
   }
   ~OutputCapture() {
+#ifdef _WIN32
+    device.CloseOutput(false);
+#else
     device.mOutputPort = CMIDIDeviceVirtual::kNoPort;
     Hub().CloseOutput(mPort);
+#endif
     Hub().RemovePort(mPort);
   }
   OutputCapture(const OutputCapture&) = delete;
@@ -71,11 +85,15 @@ class OutputCapture {
 
   std::vector<Bytes> Sent() { return Hub().TakeSent(mPort); }
 
+#ifdef _WIN32
+  CMIDIDeviceWin device;
+#else
   CMIDIDeviceVirtual device;
+#endif
 
  private:
-  static virtualmidi::VirtualMidiHub& Hub() { return virtualmidi::VirtualMidiHub::Instance(); }
-  virtualmidi::PortId mPort;
+  static PortHub& Hub() { return PortHub::Instance(); }
+  int mPort;
 };
 
 // --- Feedback encoding ---------------------------------------------------------------------------

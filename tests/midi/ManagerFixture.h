@@ -6,7 +6,7 @@
 
 #include "ManualClock.h"
 #include "TestFolders.h"
-#include "VirtualMidiHub.h"
+#include "TestPorts.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
@@ -58,7 +58,7 @@ class SysExHandler : public CMIDIDeviceHandler {
   bool queued = false;
 };
 
-// A fresh manager over empty virtual ports, in private known folders, with one recording
+// A fresh manager over empty test ports, in private known folders, with one recording
 // processor registered.
 class ManagerFixture : public TestFolders {
  protected:
@@ -70,7 +70,7 @@ class ManagerFixture : public TestFolders {
 
   CMIDIManager* manager = nullptr;
   RecordingProcessor processor;
-  virtualmidi::VirtualMidiHub& hub = virtualmidi::VirtualMidiHub::Instance();
+  PortHub& hub = PortHub::Instance();
 };
 
 }  // namespace zv::testing

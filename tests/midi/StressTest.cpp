@@ -18,7 +18,7 @@ class StressTest : public ManagerFixture {};
 TEST_F(StressTest, DevicesProcessorsAndHostThreadTogether) {
   constexpr int kDevices = 4;
   constexpr int kMessages = 1500;
-  std::vector<virtualmidi::PortId> inputs;
+  std::vector<int> inputs;
   for (int i = 0; i < kDevices; ++i) {
     const std::string name = "Stress " + std::to_string(i);
     inputs.push_back(hub.AddInput(name));

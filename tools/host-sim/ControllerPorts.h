@@ -10,8 +10,8 @@
 namespace hostsim {
 
 // Virtual controllers: MIDI ports that the plug-in sees as hardware. Natively they are ports of
-// the in-memory MIDI system that the plug-in's MIDI back end uses (native/); on Windows the
-// plug-in talks to the system's MIDI and these ports do not reach it (win/).
+// the in-memory MIDI system that the plug-in's MIDI back end uses; on Windows ports of the test
+// winmm.dll, which the plug-in reaches through the system's MIDI functions.
 // Threads: the simulator's thread only.
 class ControllerPorts {
  public:

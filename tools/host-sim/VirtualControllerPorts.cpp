@@ -1,17 +1,37 @@
-#include "native/VirtualControllerPorts.h"
+#include "VirtualControllerPorts.h"
 
 #include <algorithm>
+
+#ifdef _WIN32
+#include "TestMidiPorts.h"
+#else
+#include "VirtualMidiHub.h"
+#endif
 
 namespace hostsim {
 namespace {
 
+#ifdef _WIN32
+testwinmm::TestMidiPorts& Hub() { return testwinmm::TestMidiPorts::Instance(); }
+#else
 virtualmidi::VirtualMidiHub& Hub() { return virtualmidi::VirtualMidiHub::Instance(); }
+#endif
 
 }  // namespace
 
 std::unique_ptr<ControllerPorts> ControllerPorts::Create() {
   return std::make_unique<VirtualControllerPorts>();
 }
+
+#ifdef _WIN32
+bool VirtualControllerPorts::Available() const { return Hub().Loaded(); }
+std::string VirtualControllerPorts::Why() const {
+  return Hub().Why() + ": MIDI lines are skipped and only host events run";
+}
+#else
+bool VirtualControllerPorts::Available() const { return true; }
+std::string VirtualControllerPorts::Why() const { return {}; }
+#endif
 
 VirtualControllerPorts::~VirtualControllerPorts() { Reset(); }
 

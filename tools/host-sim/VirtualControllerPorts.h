@@ -3,19 +3,21 @@
 #include <vector>
 
 #include "ControllerPorts.h"
-#include "VirtualMidiHub.h"
 
 namespace hostsim {
 
-// Controllers as ports of the process-wide in-memory MIDI hub, which the native plug-in's MIDI
-// back end shares with the simulator (both load the one hub library).
-// Threads: the simulator's thread only; the hub has its own lock.
+// Controllers as MIDI ports the plug-in's back end opens like hardware: natively ports of the
+// process-wide in-memory MIDI hub, which the native plug-in shares with the simulator (both load
+// the one hub library); on Windows ports of the test winmm.dll, which serves the simulator and
+// the plug-in alike when Wine is told to prefer it (WINEDLLOVERRIDES=winmm=n,b, the DLL beside
+// the simulator).
+// Threads: the simulator's thread only; the ports have their own lock.
 class VirtualControllerPorts final : public ControllerPorts {
  public:
   ~VirtualControllerPorts() override;
 
-  bool Available() const override { return true; }
-  std::string Why() const override { return {}; }
+  bool Available() const override;
+  std::string Why() const override;
   bool Attach(const std::string& input, const std::string& output) override;
   bool Detach(const std::string& input) override;
   bool IsAttached(const std::string& input) const override;
@@ -26,8 +28,8 @@ class VirtualControllerPorts final : public ControllerPorts {
  private:
   struct Controller {
     std::string name;
-    virtualmidi::PortId input = 0;
-    virtualmidi::PortId output = 0;  // 0 = none
+    int input = 0;
+    int output = 0;  // 0 = none
   };
   const Controller* Find(const std::string& name) const;
 

@@ -1,0 +1,425 @@
+#include "midi/win/CMIDIManagerWin.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "midi/CMIDIDeviceHandler.h"
+#include "midi/win/CMIDIDeviceWin.h"
+#include "midi/win/CMIDIOutputWin.h"
+#include "support/Clock.h"
+#include "support/Log.h"
+
+namespace {
+
+constexpr std::int64_t kRetryPauseNanoseconds = 10'000'000;
+constexpr int kLongSendRetries = 20;
+constexpr int kUnprepareAttempts = 10;
+
+std::string OutputNameFor(std::string name) {
+  const auto at = name.find("MIDIIN");
+  if (at != std::string::npos) name.replace(at, 6, "MIDIOUT");
+  return name;
+}
+
+void PauseForRetry() {
+  zv::Clock& clock = zv::GetClock();
+  clock.SleepUntil(clock.SteadyNanoseconds() + kRetryPauseNanoseconds);
+}
+
+void LogOpenError(MMRESULT result) {
+  switch (result) {
+    case MMSYSERR_BADDEVICEID:
+      zv::Log("MMSYSERR_BADDEVICEID\n");
+      break;
+    case MMSYSERR_ALLOCATED:
+      zv::Log("MMSYSERR_ALLOCATED: The device is already in use.\n");
+      break;
+    case MMSYSERR_NOMEM:
+      zv::Log("MMSYSERR_NOMEM: Memory allocation error, or device already in use.\n");
+      break;
+    case MMSYSERR_INVALFLAG:
+      zv::Log("MMSYSERR_INVALFLAG\n");
+      break;
+    case MMSYSERR_INVALPARAM:
+      zv::Log("MMSYSERR_INVALPARAM\n");
+      break;
+    default:
+      zv::Log("Unknown error code: %d\n", static_cast<int>(result));
+      break;
+  }
+}
+
+// The system calls this on its own thread for every input event of every open port; the
+// instance value is the device. Nothing may escape into the system.
+void CALLBACK MidiInputCallback(HMIDIIN, UINT message, DWORD_PTR instance, DWORD_PTR param1,
+                                DWORD_PTR param2) {
+  try {
+    auto* manager = static_cast<CMIDIManagerWin*>(CMIDIManager::PeekInstance());
+    if (manager) {
+      manager->OnInput(reinterpret_cast<CMIDIDeviceWin*>(instance), message, param1, param2);
+    }
+  } catch (const std::exception& e) {
+    zv::Log("MIDI input callback: %s\n", e.what());
+  } catch (...) {
+    zv::Log("MIDI input callback: unknown exception\n");
+  }
+}
+
+}  // namespace
+
+CMIDIManager* CreatePlatformMIDIManager() { return new CMIDIManagerWin(); }
+
+CMIDIManagerWin::CMIDIManagerWin() = default;
+
+CMIDIManagerWin::~CMIDIManagerWin() {
+  StopMonitor();
+  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
+  CloseAll();
+  StopThreads();
+}
+
+void CMIDIManagerWin::Start() {
+  // A close still pending from a Stop must not run after this start.
+  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
+  if (mOpen) return;
+  // Counted before the ports are opened: a port plugged in meanwhile is not missed.
+  const UINT seen = midiInGetNumDevs();
+  OpenInputs();
+  StopMonitor();  // a monitor left from an earlier start
+  mMonitorRunning = true;
+  mMonitorThread = std::make_unique<std::thread>([this, seen] { HotPlugMonitor(seen); });
+}
+
+void CMIDIManagerWin::OpenInputs() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  OpenInputsLocked();
+}
+
+void CMIDIManagerWin::OpenInputsLocked() {
+  const UINT count = midiInGetNumDevs();
+  for (UINT i = 0; i < count; ++i) {
+    // An unplugged controller whose port is back takes it again, with its name and mapping.
+    MIDIINCAPSA caps{};
+    if (midiInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR) {
+      if (auto* gone = dynamic_cast<CMIDIDeviceWin*>(FindGoneDevice(caps.szPname))) {
+        if (Reattach(*gone, i)) continue;
+      }
+    }
+    auto device = std::make_unique<CMIDIDeviceWin>();
+    HMIDIIN handle = nullptr;
+    const MMRESULT result =
+        midiInOpen(&handle, i, reinterpret_cast<DWORD_PTR>(&MidiInputCallback),
+                   reinterpret_cast<DWORD_PTR>(device.get()), CALLBACK_FUNCTION);
+    if (result != MMSYSERR_NOERROR) {
+      zv::Log("Error opening midi\n");
+      device.reset();
+      LogOpenError(result);
+      continue;
+    }
+    device->mInputHandle = handle;
+    InitDevice(*device, i);
+    zv::Log("MIDI device found: %s\n", device->mName.c_str());
+    CMIDIDeviceWin* raw = device.get();
+    std::unique_ptr<CMIDIDevice> owned = std::move(device);
+    if (!AddDevice(owned)) {
+      // Refused: its ports go before the object does (`owned` still holds it).
+      midiInClose(handle);
+      raw->CloseOutput(false);
+      continue;
+    }
+    StartInput(*raw);
+    mOpen = true;
+  }
+  OpenOutputs();
+}
+
+void CMIDIManagerWin::InitDevice(CMIDIDeviceWin& device, UINT index) {
+  device.mInputIndex = index;
+  MIDIINCAPSA caps{};
+  const MMRESULT result = midiInGetDevCapsA(index, &caps, sizeof caps);
+  if (result != MMSYSERR_NOERROR) {
+    device.mType = 'Z';
+    device.SetId('Z');
+    if (result == MMSYSERR_BADDEVICEID) zv::Log("MMSYSERR_BADDEVICEID");
+    if (result == MMSYSERR_INVALPARAM) zv::Log("MMSYSERR_INVALPARAM");
+    return;
+  }
+  device.mName = caps.szPname;
+  device.mPortName = caps.szPname;
+  device.Identify();
+  device.PairOutput(OutputNameFor(device.mPortName));
+}
+
+void CMIDIManagerWin::StartInput(CMIDIDeviceWin& device) {
+  MMRESULT result = midiInStart(device.mInputHandle);
+  if (result != MMSYSERR_NOERROR) {
+    zv::Log("midiInStart MMSYSERR %d", static_cast<int>(result));
+    return;
+  }
+  CMIDIDeviceHandler* handler = device.mHandler.get();
+  if (!handler) return;
+  const std::uint32_t size = handler->GetSysExBufferSize();
+  device.mSysExData.assign(size, 0);
+  device.mSysExHeader = MIDIHDR{};
+  device.mSysExHeader.lpData = device.mSysExData.empty() ? nullptr : device.mSysExData.data();
+  device.mSysExHeader.dwBufferLength = size;
+  result = midiInPrepareHeader(device.mInputHandle, &device.mSysExHeader, sizeof(MIDIHDR));
+  if (result == MMSYSERR_NOERROR) {
+    result = midiInAddBuffer(device.mInputHandle, &device.mSysExHeader, sizeof(MIDIHDR));
+  }
+  if (result != MMSYSERR_NOERROR) zv::Log("MMSYSERR %d", static_cast<int>(result));
+}
+
+void CMIDIManagerWin::OpenOutputs() {
+  const UINT count = midiOutGetNumDevs();
+  for (UINT i = 0; i < count; ++i) {
+    MIDIOUTCAPSA caps{};
+    std::string name;
+    if (midiOutGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR) name = caps.szPname;
+    {
+      // Every scan after a plug-in sees the ports listed before: they are not added twice.
+      std::lock_guard<std::mutex> lock(mOutputsLock);
+      const bool known = std::any_of(mOutputs.begin(), mOutputs.end(), [&](const auto& output) {
+        const auto* port = dynamic_cast<const CMIDIOutputWin*>(output.get());
+        return port && port->mIndex == i && port->mBaseName == name;
+      });
+      if (known) continue;
+    }
+    zv::Log("MIDI output found: %s\n", name.c_str());
+    std::unique_ptr<CMIDIOutput> output = std::make_unique<CMIDIOutputWin>(name, i);
+    AddOutput(output);
+  }
+}
+
+void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR param1, DWORD_PTR) {
+  if (!mOpen || !device) return;
+  switch (message) {
+    case MIM_OPEN:
+      zv::Log("MIM_OPEN\n");
+      return;
+    case MIM_CLOSE:
+      zv::Log("MIM_CLOSE\n");
+      return;
+    case MIM_ERROR:
+      zv::Log("MIM_ERROR\n");
+      return;
+    case MIM_DATA: {
+      if (!device->mInputOpen) return;  // closing began
+      const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(param1 & 0xFF),
+                                     static_cast<std::uint8_t>((param1 >> 8) & 0xFF),
+                                     static_cast<std::uint8_t>((param1 >> 16) & 0xFF)};
+      HandleShortMessage(device, bytes);
+      // A controller in use keeps the computer and its display awake.
+      SetThreadExecutionState(ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+      return;
+    }
+    case MIM_LONGDATA:
+    case MIM_LONGERROR: {
+      auto* header = reinterpret_cast<MIDIHDR*>(param1);
+      if (!header) return;
+      if (message == MIM_LONGERROR) {
+        zv::Log("MIM_LONGERROR\n");
+      } else if (device->mInputOpen && header->dwBytesRecorded > 0) {
+        CMIDIDeviceHandler* handler = device->mHandler.get();
+        if (!handler) return;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(header->lpData);
+        const auto length = static_cast<std::uint16_t>(
+            std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength));
+        zv::LogHex("SysEx message received:", data, length);
+        device->mHasSentData = true;
+        handler->OnSysEx(data, length);
+      }
+      // Once closing began the buffer stays out: the closer unprepares and frees it.
+      if (device->mHandler && device->mInputOpen) {
+        const MMRESULT result = midiInAddBuffer(device->mInputHandle, header, sizeof(MIDIHDR));
+        if (result != MMSYSERR_NOERROR) {
+          zv::Log("midiInAddBuffer MMSYSERR %d", static_cast<int>(result));
+        }
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CMIDIManagerWin::Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) {
+  auto* own = dynamic_cast<CMIDIDeviceWin*>(device);
+  if (!own || !own->mOutputOpen || (!data && length > 0)) return;
+  std::lock_guard<std::mutex> lock(own->mOutputLock);
+  HMIDIOUT output = own->mOutputHandle;
+  if (!output) return;
+  // One message of at most three bytes travels as a short message, status in the lowest byte.
+  // Anything longer (a system-exclusive message, or several messages of a feedback burst, which
+  // a short message would cut to its first) goes as one long message.
+  if (length <= 3) {
+    DWORD word = 0;
+    for (std::uint16_t k = 0; k < length; ++k) word |= static_cast<DWORD>(data[k]) << (8 * k);
+    midiOutShortMsg(output, word);
+    return;
+  }
+  MIDIHDR header{};
+  header.lpData = reinterpret_cast<LPSTR>(const_cast<std::uint8_t*>(data));
+  header.dwBufferLength = length;
+  if (midiOutPrepareHeader(output, &header, sizeof header) != MMSYSERR_NOERROR) return;
+  MMRESULT result = midiOutLongMsg(output, &header, sizeof header);
+  for (int retry = 0; result == MIDIERR_NOTREADY && retry < kLongSendRetries; ++retry) {
+    PauseForRetry();
+    result = midiOutLongMsg(output, &header, sizeof header);
+  }
+  if (result != MMSYSERR_NOERROR) zv::Log("midi send failed!\n");
+  result = midiOutUnprepareHeader(output, &header, sizeof header);
+  for (int attempt = 1; result == MIDIERR_STILLPLAYING && attempt < kUnprepareAttempts; ++attempt) {
+    PauseForRetry();
+    result = midiOutUnprepareHeader(output, &header, sizeof header);
+  }
+  if (result == MIDIERR_STILLPLAYING) {
+    // The buffer lives in the caller's frame: the driver has to let go of it before we return.
+    zv::Log("midiOutUnprepareHeader still playing: output reset\n");
+    midiOutReset(output);
+    midiOutUnprepareHeader(output, &header, sizeof header);
+  }
+}
+
+void CMIDIManagerWin::SendSysEx(const std::uint8_t* data, std::uint16_t length,
+                                CMIDIDevice* device) {
+  Send(data, length, device);
+}
+
+void CMIDIManagerWin::Stop() {
+  StopMonitor();
+  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
+  mCloseThread = std::make_unique<std::thread>([this] { CloseAll(); });
+}
+
+void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
+  // Callbacks still running see this and leave the buffer alone.
+  device.mInputOpen = false;
+  if (HMIDIIN input = device.mInputHandle) {
+    const char* name = device.mPortName.c_str();
+    MMRESULT result = midiInStop(input);
+    if (result != MMSYSERR_NOERROR) {
+      zv::Log("midiInStop MMSYSERR %d device: %s", static_cast<int>(result), name);
+    }
+    const bool buffered = (device.mSysExHeader.dwFlags & MHDR_PREPARED) != 0;
+    if (device.mHandler || buffered) {
+      result = midiInReset(input);
+      if (result != MMSYSERR_NOERROR) {
+        zv::Log("midiInReset MMSYSERR %d device: %s", static_cast<int>(result), name);
+      }
+      result = midiInUnprepareHeader(input, &device.mSysExHeader, sizeof(MIDIHDR));
+      if (result != MMSYSERR_NOERROR) {
+        zv::Log("midiInUnprepareHeader MMSYSERR %d device: %s", static_cast<int>(result), name);
+      }
+    }
+    result = midiInClose(input);
+    if (result == MIDIERR_STILLPLAYING) {
+      // A callback that ran as closing began queued the buffer again: take it back once more.
+      midiInReset(input);
+      midiInUnprepareHeader(input, &device.mSysExHeader, sizeof(MIDIHDR));
+      result = midiInClose(input);
+    }
+    if (result != MMSYSERR_NOERROR) {
+      zv::Log("midiInClose MMSYSERR %d device: %s", static_cast<int>(result), name);
+    }
+    // Only now no callback can touch the buffer any more.
+    device.mSysExHeader = MIDIHDR{};
+    std::vector<char>().swap(device.mSysExData);
+  }
+  device.CloseOutput(true);
+  device.mInputHandle = nullptr;
+}
+
+void CMIDIManagerWin::CloseAll() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  if (!mOpen.exchange(false)) return;
+  // The list is emptied first and the ports closed without the device lock: closing waits for
+  // running callbacks, which may need it.
+  for (CMIDIDevice* device : RetireDevices()) {
+    if (auto* own = dynamic_cast<CMIDIDeviceWin*>(device)) CloseDevice(*own);
+  }
+  std::lock_guard<std::mutex> outputs(mOutputsLock);
+  mOutputs.clear();
+}
+
+void CMIDIManagerWin::Rescan() {
+  CloseAll();
+  OpenInputs();
+}
+
+bool CMIDIManagerWin::Reattach(CMIDIDeviceWin& device, UINT index) {
+  HMIDIIN handle = nullptr;
+  if (midiInOpen(&handle, index, reinterpret_cast<DWORD_PTR>(&MidiInputCallback),
+                 reinterpret_cast<DWORD_PTR>(&device), CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+    return false;
+  }
+  device.mInputHandle = handle;
+  device.mInputIndex = index;
+  device.PairOutput(OutputNameFor(device.mPortName));
+  device.mInputOpen = true;
+  device.mPortGone = false;
+  zv::Log("MIDI device reconnected: %s\n", device.mName.c_str());
+  StartInput(device);
+  mOpen = true;
+  // The controller shows the editor's state again: faders, lights, displays.
+  RequestUpdate(&device);
+  return true;
+}
+
+bool CMIDIManagerWin::CheckRemovedPorts() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  if (!mOpen) return false;
+  bool removed = false;
+  for (CMIDIDevice* device : Devices()) {
+    auto* own = dynamic_cast<CMIDIDeviceWin*>(device);
+    if (!own || !own->mInputHandle || own->mPortGone) continue;
+    UINT id = 0;
+    // An input whose port was unplugged no longer answers for its port.
+    if (midiInGetID(own->mInputHandle, &id) == MMSYSERR_NOERROR) continue;
+    zv::Log("MIDI device removed: %s\n", own->mName.c_str());
+    CloseDevice(*own);
+    own->mPortGone = true;
+    removed = true;
+  }
+  return removed;
+}
+
+void CMIDIManagerWin::HotPlugMonitor(UINT seen) {
+  while (mMonitorRunning) {
+    {
+      std::unique_lock<std::mutex> lock(mMonitorLock);
+      mMonitorWake.wait_for(lock, std::chrono::nanoseconds(kHotPlugNanoseconds),
+                            [this] { return !mMonitorRunning; });
+    }
+    if (!mMonitorRunning) break;
+    try {
+      const bool removed = CheckRemovedPorts();
+      const UINT now = midiInGetNumDevs();
+      // New ports are opened (those open already answer "allocated" and are skipped); a port
+      // that went and came back within one pause shows only as a removal.
+      if (now > seen || removed) {
+        std::lock_guard<std::mutex> lock(mOpenLock);
+        if (mMonitorRunning) OpenInputsLocked();
+      }
+      seen = now;
+    } catch (const std::exception& e) {
+      zv::Log("HotPlugMonitor: %s\n", e.what());
+    }
+  }
+}
+
+void CMIDIManagerWin::StopMonitor() {
+  {
+    std::lock_guard<std::mutex> lock(mMonitorLock);
+    mMonitorRunning = false;
+  }
+  mMonitorWake.notify_all();
+  if (mMonitorThread && mMonitorThread->joinable()) mMonitorThread->join();
+}
+
+void CMIDIManagerWin::Shutdown() {
+  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
+  StopMonitor();
+  CMIDIManager::Shutdown();
+}
