@@ -16,3 +16,9 @@ build/native/tools/host-sim/trovia-host-sim examples/controller-layers.txt
 echo
 echo "== The editor's transport and time display reaching the plug-in (examples/transport-and-time.txt)"
 build/native/tools/host-sim/trovia-host-sim examples/transport-and-time.txt
+echo
+echo "== The Windows plug-in under Wine, a generic controller on the mixer (examples/generic-controller.txt)"
+WINEDLLOVERRIDES="winmm=n,b" cmake/wine-run.sh "$PWD/build/win64/wineprefix" \
+  build/win64/tools/host-sim/trovia-host-sim.exe --plugin build/win64/src/host/Trovia.acsrf \
+  examples/generic-controller.txt
+WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k 2>/dev/null || true
