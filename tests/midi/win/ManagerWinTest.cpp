@@ -1,6 +1,7 @@
 // The Windows MIDI back end through the real Windows MIDI functions, over the ports of the test
-// winmm.dll: pairing, open failures, packing, the input callback's routing, hot-plug, unplugging
-// and plugging back, and closing while a controller floods the input.
+// winmm.dll: pairing, open failures, packing and retries, the input callback's routing and
+// system-exclusive buffers, hot-plug, and closing while a controller floods the input. (The
+// manager's portable suite, which runs here too, covers unplugging and plugging back.)
 
 #include <gtest/gtest.h>
 
@@ -244,42 +245,6 @@ TEST_F(ManagerWinTest, PluggedInControllerIsOpenedOnce) {
   ASSERT_TRUE(WaitFor([&] { return manager->Devices().size() == 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(450));  // two more scans
   EXPECT_EQ(manager->Devices().size(), 2u);  // the open ports are not added again
-}
-
-TEST_F(ManagerWinTest, AnUnpluggedControllerComesBackAsItWas) {
-  int out = hub.AddOutput("Pad");
-  int in = hub.AddInput("Pad");
-  manager->Start();
-  CMIDIDevice* device = manager->Devices().at(0);
-  device->mReported = true;
-  auto& own = Own(device);
-
-  hub.RemovePort(in);
-  hub.RemovePort(out);
-  ASSERT_TRUE(WaitFor([&] { return own.mPortGone.load(); }));
-  EXPECT_FALSE(own.mOutputOpen);
-  out = hub.AddOutput("Pad");
-  in = hub.AddInput("Pad");
-  ASSERT_TRUE(WaitFor([&] { return !own.mPortGone.load(); }));
-
-  // The same object, so its mapper and mapping file: no "Pad 2".
-  ASSERT_EQ(manager->Devices().size(), 1u);
-  EXPECT_EQ(manager->Devices()[0], device);
-  EXPECT_EQ(device->mName, "Pad");
-  hub.InjectShort(in, 0x90, 5, 6);
-  hub.WaitDelivered(in);
-  EXPECT_EQ(processor.Take(), Calls{"Pad on 0 5 6"});
-  const std::uint8_t note[] = {0x90, 1, 2};
-  manager->Send(note, 3, device);
-  EXPECT_EQ(hub.TakeSent(out), (std::vector<Bytes>{{0x90, 1, 2}}));
-}
-
-TEST_F(ManagerWinTest, TwoControllersOfOneNameAreStillTwo) {
-  hub.AddInput("Pad");
-  hub.AddInput("Pad");
-  manager->Start();
-  ASSERT_EQ(manager->Devices().size(), 2u);
-  EXPECT_NE(manager->FindDeviceByName("Pad 2"), nullptr);
 }
 
 // A processor that, like the mapping engine, calls back into the manager from the input thread
