@@ -114,6 +114,40 @@ TEST_F(ManagerWinTest, InputsPairWithTheirOutputs) {
   EXPECT_EQ(manager->FindOutputByName("Twin 3"), nullptr);
 }
 
+TEST_F(ManagerWinTest, AChosenOutputIsHandedOverFromTheDeviceHoldingIt) {
+  const int padOut = hub.AddOutput("Pad");
+  const int spare = hub.AddOutput("Spare");
+  hub.AddInput("Pad");
+  hub.AddInput("Knobs");
+  manager->Start();
+  CMIDIDevice* pad = manager->FindDeviceByName("Pad");
+  CMIDIDevice* knobs = manager->FindDeviceByName("Knobs");
+  ASSERT_TRUE(pad && knobs);
+  CMIDIOutput* padPort = manager->FindOutputByName("Pad");
+  CMIDIOutput* sparePort = manager->FindOutputByName("Spare");
+  ASSERT_TRUE(padPort && sparePort);
+  EXPECT_TRUE(pad->UsesOutput(padPort));
+
+  // Knobs takes the output Pad holds: one port, one sender.
+  EXPECT_EQ(knobs->SetOutput(padPort), 0);
+  EXPECT_TRUE(knobs->UsesOutput(padPort));
+  EXPECT_FALSE(Own(pad).mOutputOpen);
+  EXPECT_EQ(Own(pad).mOutputIndex, CMIDIDeviceWin::kHandedOver);
+  const std::uint8_t note[] = {0x90, 1, 2};
+  manager->Send(note, 3, pad);  // nothing: Pad has no output now
+  manager->Send(note, 3, knobs);
+  EXPECT_EQ(hub.TakeSent(padOut), (std::vector<Bytes>{{0x90, 1, 2}}));
+
+  // A free port is opened; the old one is closed.
+  EXPECT_EQ(knobs->SetOutput(sparePort), 0);
+  manager->Send(note, 3, knobs);
+  EXPECT_EQ(hub.TakeSent(spare), (std::vector<Bytes>{{0x90, 1, 2}}));
+  EXPECT_TRUE(hub.TakeSent(padOut).empty());
+  EXPECT_EQ(pad->SetOutput(padPort), 0);  // reopened by its own device
+  manager->Send(note, 3, pad);
+  EXPECT_EQ(hub.TakeSent(padOut), (std::vector<Bytes>{{0x90, 1, 2}}));
+}
+
 TEST_F(ManagerWinTest, AnInputInUseIsLoggedAndSkipped) {
   StartLog();
   hub.AddInput("Busy");
