@@ -1,5 +1,7 @@
 #include "actions/CMIDICommandAction.h"
 
+#include <algorithm>
+
 #include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
@@ -53,11 +55,18 @@ void CMIDICommandAction::GetShortLabel(std::string& out) const {
   out += LastCharacters(name, kShortLabelLength);
 }
 
-// The host's readable name when it listed the command at connect time, else the id.
+// The host's readable name when it listed the command at connect time, else the id. The host
+// lists an id with its blanks; the mapping file writes them as "~".
 void CMIDICommandAction::GetDisplayName(std::string& out) const {
   const ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
-  const std::string name = host ? host->CommandName(commandId) : std::string();
+  const std::string name = host ? host->CommandName(HostCommandId()) : std::string();
   out += name.empty() ? commandId : name;
+}
+
+std::string CMIDICommandAction::HostCommandId() const {
+  std::string id = commandId;
+  std::replace(id.begin(), id.end(), '~', ' ');
+  return id;
 }
 
 std::uint32_t CMIDICommandAction::GetTypeCode() const { return kActionCommand; }
@@ -74,10 +83,6 @@ void CMIDICommandAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t veloci
 void CMIDICommandAction::Execute() {
   ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
-  std::string id = commandId;
-  for (char& c : id) {
-    if (c == '~') c = ' ';
-  }
-  host->ExcuteCommand(context, id);
+  host->ExcuteCommand(context, HostCommandId());
   mapper->ShowActionInfo(this, 0.0f, false);
 }

@@ -24,6 +24,8 @@ class CMIDICommandAction : public CMIDIAction {
 
   // Runs the command (with "~" as a blank) in its context on the host.
   void Execute();
+  // The id as the host knows it: every "~" a blank.
+  std::string HostCommandId() const;
 
   std::string context;
   std::string commandId;

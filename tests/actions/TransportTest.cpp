@@ -381,14 +381,17 @@ TEST_F(TransportTest, CommandValueActsAboveZeroOrAnyOnBControls) {
 TEST_F(TransportTest, CommandShortLabelIsTheEndOfTheHostsName) {
   CMIDIDevice& desk = Desk(
       "K 80 command global cmd.file.save\nK 81 command global cmd.clip.long\n"
-      "K 82 command global cmd.not.listed");
+      "K 82 command global cmd.not.listed\nK 83 command global cmd.two~words");
   surface->commands["cmd.clip.long"] = "Speed Duration";  // 14 characters
+  surface->commands["cmd.two words"] = "Two Words";       // the file writes the blank as "~"
   const struct {
     std::uint8_t note;
     const char* shortLabel;
     const char* displayName;
-  } cases[] = {
-      {80, "Save", "Save"}, {81, "ration", "Speed Duration"}, {82, "listed", "cmd.not.listed"}};
+  } cases[] = {{80, "Save", "Save"},
+               {81, "ration", "Speed Duration"},
+               {82, "listed", "cmd.not.listed"},
+               {83, " Words", "Two Words"}};
   for (const auto& c : cases) {
     CMIDIAction* action = Mapper(desk).FindKeyAction(0, c.note);
     ASSERT_NE(action, nullptr);
