@@ -6,7 +6,6 @@
 #include "mapping/KeywordTable.h"
 #include "mapping/ZVModifiers.h"
 #include "midi/CMIDIDevice.h"
-#include "midi/FeedbackRecord.h"
 
 namespace {
 
@@ -165,19 +164,7 @@ void CMIDITransportAction::JogTo(float value) {
 }
 
 void CMIDITransportAction::Recentre() {
-  FeedbackRecord record;
-  if (kind == 'P') {
-    const std::uint16_t centre = GetFeedback14();
-    record.kind = FeedbackRecord::kPitchBend;
-    record.channel = number;
-    record.value = static_cast<std::uint32_t>((centre & 0x7F) | (((centre >> 7) & 0x7F) << 8));
-  } else {
-    record.kind = FeedbackRecord::kControlChange;
-    record.channel = 0;
-    record.number = number;
-    record.value = GetFeedback7();
-  }
-  mapper->GetDevice()->SendFeedback({record});
+  SendToOwnControl(GetFeedback14(), GetFeedback7());
   lastValue = 0.0f;
 }
 

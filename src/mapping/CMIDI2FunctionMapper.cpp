@@ -64,8 +64,7 @@ FeedbackRecord Record(std::uint32_t kind, std::uint32_t channel, std::uint32_t n
 }
 
 FeedbackRecord PitchBendRecord(std::uint8_t channel, std::uint16_t value14) {
-  return Record(FeedbackRecord::kPitchBend, channel, 0,
-                static_cast<std::uint32_t>((value14 & 0x7F) | (((value14 >> 7) & 0x7F) << 8)));
+  return FeedbackRecord::PitchBend(channel, value14);
 }
 
 // The characters that cannot be part of a mapping file's name.

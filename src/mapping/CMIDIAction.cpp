@@ -155,18 +155,23 @@ std::string CMIDIAction::ReadableName() const {
 }
 
 void CMIDIAction::SendOwnFeedback(float value) {
+  if (kind == 'P') {
+    SendToOwnControl(ValueTo14(value), 0);
+  } else {
+    SendToOwnControl(0, ValueTo7(value));
+  }
+}
+
+void CMIDIAction::SendToOwnControl(std::uint16_t value14, std::uint8_t value7) {
   CMIDIDevice* device = mapper ? mapper->GetDevice() : nullptr;
   if (!device) return;
   FeedbackRecord record;
   if (kind == 'P') {
-    const std::uint16_t v = ValueTo14(value);
-    record.kind = FeedbackRecord::kPitchBend;
-    record.channel = number;
-    record.value = static_cast<std::uint32_t>((v & 0x7F) | (((v >> 7) & 0x7F) << 8));
+    record = FeedbackRecord::PitchBend(number, value14);
   } else {
     record.kind = FeedbackRecord::kControlChange;
     record.number = number;
-    record.value = ValueTo7(value);
+    record.value = value7;
   }
   device->SendFeedback({record});
 }

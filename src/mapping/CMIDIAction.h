@@ -63,6 +63,8 @@ class CMIDIAction {
   // Sends `value` (in this action's value domain) to its own control: a pitch bend on its
   // channel for 'P', otherwise a control change on channel 0.
   void SendOwnFeedback(float value);
+  // Sends a controller value to the own control: the 14-bit one for 'P', else the 7-bit one.
+  void SendToOwnControl(std::uint16_t value14, std::uint8_t value7);
   // Runs a feedback update on every other controller's mapper, then on the own one unless the
   // controller is an X-TOUCH MINI (it already shows what it sent).
   using ChannelUpdate = void (CMIDI2FunctionMapper::*)(std::uint32_t, float);

@@ -20,6 +20,15 @@ struct FeedbackRecord {
   // most significant bits.
   std::uint32_t value = 0;
 
+  // A pitch bend on `channel` with its 14-bit value split as above.
+  static FeedbackRecord PitchBend(std::uint32_t channel, std::uint16_t value14) {
+    FeedbackRecord r;
+    r.kind = kPitchBend;
+    r.channel = channel;
+    r.value = static_cast<std::uint32_t>((value14 & 0x7F) | (((value14 >> 7) & 0x7F) << 8));
+    return r;
+  }
+
   bool operator==(const FeedbackRecord& o) const {
     return kind == o.kind && channel == o.channel && number == o.number && value == o.value;
   }
