@@ -24,8 +24,7 @@ constexpr std::int32_t kAutomationWrite = 4;
 
 constexpr std::uint32_t kNoStrip = 65535;
 
-// Every controller shows channel states, so every mapper refreshes after a change. A copy of
-// the list: a device report may add a mapper meanwhile.
+// Every controller shows channel states, so every mapper refreshes after a change.
 template <class Call>
 void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
   ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
@@ -33,8 +32,8 @@ void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
     if (own) call(*own);
     return;
   }
-  const auto mappers = host->processor->mappers;
-  for (const auto& mapper : mappers) call(*mapper);
+  const auto mappers = host->processor->Mappers();
+  for (const auto& mapper : *mappers) call(*mapper);
 }
 
 std::int32_t ReadAutomationMode(ZelvaneMidi::MidiControlSurface& host, std::uint32_t strip) {

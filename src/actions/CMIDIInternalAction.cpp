@@ -86,9 +86,8 @@ void CMIDIInternalAction::Run() {
     case kViewFunctions:
       zv::EnsureHtmlFolder();
       if (m.GetHost() && m.GetHost()->processor) {
-        // Copy: generating a page never changes the list, but keep the mappers alive regardless.
-        const auto mappers = m.GetHost()->processor->mappers;
-        for (const auto& each : mappers) CMIDIHtmlReference::GenerateReference(*each);
+        const auto mappers = m.GetHost()->processor->Mappers();
+        for (const auto& each : *mappers) CMIDIHtmlReference::GenerateReference(*each);
       }
       break;
     case kIncreaseLayer: {

@@ -10,8 +10,8 @@ namespace ChannelStrips {
 
 void ShowOnStrip(CMIDI2FunctionMapper& mapper, std::uint8_t strip, const std::string& text) {
   CMIDIDevice* device = mapper.GetDevice();
-  if (!device || !device->mHandler) return;
-  device->mHandler->ShowValue(strip, text);
+  const auto handler = device ? device->Handler() : nullptr;
+  if (handler) handler->ShowValue(strip, text);
   if (ZelvaneMidi::MidiControlSurface* host = mapper.GetHost()) {
     host->messageTime = zv::GetClock().SteadyNanoseconds();
     host->messageShown = true;

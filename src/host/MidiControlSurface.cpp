@@ -46,7 +46,8 @@ bool OnlyQuestionMarksAndBlanks(const std::string& text) {
 MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* basic)
     : hostMode(mode), basicSuite(basic), updateChecked(zv::GetClock().CalendarSeconds()) {
   if (hostMode == 1) {
-    CMIDIManager* manager = CMIDIManager::GetInstance();
+    CMIDIManager* manager = CMIDIManager::AcquireShare();
+    mHoldsManagerShare = true;
     manager->Start();
     currentSurface = this;
     processor = std::make_unique<CMIDIProcessorPremiere>(this);
@@ -69,9 +70,14 @@ MidiControlSurface::~MidiControlSurface() {
     ipc->Disconnect();
     ipc.reset();
   }
-  CMIDIManager* manager = CMIDIManager::GetInstance();
-  if (processor) manager->RemoveProcessor(processor.get());
-  manager->Shutdown();
+  CMIDIManager* manager = CMIDIManager::PeekInstance();
+  if (processor && manager) manager->RemoveProcessor(processor.get());
+  // Another plug-in instance may still run on the manager: only the last user shuts it down.
+  if (mHoldsManagerShare) {
+    CMIDIManager::ReleaseShare();
+  } else if (manager && CMIDIManager::Shares() == 0) {
+    manager->Shutdown();
+  }
   processor.reset();
   MidiControlSurface* self = this;
   currentSurface.compare_exchange_strong(self, nullptr);
@@ -80,9 +86,8 @@ MidiControlSurface::~MidiControlSurface() {
 template <class Call>
 void MidiControlSurface::ForEachMapper(Call call) {
   if (!processor) return;
-  // A copy of the list: a report on another thread may add a mapper meanwhile.
-  const auto mappers = processor->mappers;
-  for (const auto& mapper : mappers) call(*mapper);
+  const auto mappers = processor->Mappers();
+  for (const auto& mapper : *mappers) call(*mapper);
 }
 
 // --- Connect ------------------------------------------------------------------------------------
@@ -204,7 +209,8 @@ std::int32_t MidiControlSurface::Idle() {
     messageShown = false;
   }
   if (layerInfoDirty) {
-    if (!processor->mappers.empty()) processor->mappers.front()->SendLayerInfo();
+    const auto mappers = processor->Mappers();
+    if (!mappers->empty()) mappers->front()->SendLayerInfo();
     if (!ipcMessagePending) layerInfoDirty = false;
   }
   if (keyLEDsDirty) {
@@ -489,8 +495,9 @@ void MidiControlSurface::DidConnect() {
     if (mFollowUpWake.wait_for(wait, std::chrono::seconds(2), [this] { return mStopping; })) return;
     for (int pass = 0; pass < 9; ++pass) {
       wait.unlock();
-      if (currentSurface == this && processor && !processor->mappers.empty()) {
-        processor->mappers.front()->SendLayerInfo();
+      if (currentSurface == this && processor) {
+        const auto mappers = processor->Mappers();
+        if (!mappers->empty()) mappers->front()->SendLayerInfo();
       }
       wait.lock();
       if (mFollowUpWake.wait_for(wait, std::chrono::seconds(1), [this] { return mStopping; })) {
@@ -515,6 +522,11 @@ void MidiControlSurface::ShowSetupWindow() {
   if (setupOpen.exchange(true)) return;
   zv::Log("MidiControlSurface::ShowSetupWindow() the setup window is not available yet");
   setupOpen = false;
+}
+
+bool MidiControlSurface::IsLastMidiUser() const {
+  const int shares = CMIDIManager::Shares();
+  return mHoldsManagerShare ? shares <= 1 : shares == 0;
 }
 
 void MidiControlSurface::SaveSettings() {
@@ -951,7 +963,7 @@ void MidiControlSurface::ShowMessage(const std::string& text) {
   }
   if (!processor) return;
   ForEachMapper([&](CMIDI2FunctionMapper& m) {
-    if (m.GetDevice()->mHandler) m.GetDevice()->mHandler->ShowMessage(text);
+    if (const auto handler = m.GetDevice()->Handler()) handler->ShowMessage(text);
   });
   messageTime = zv::GetClock().SteadyNanoseconds();
   messageShown = true;

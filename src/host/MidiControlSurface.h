@@ -98,6 +98,9 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::string GetTimeDisplay();
   // Saves the settings file and every mapping file.
   void SaveSettings();
+  // Whether no other plug-in instance runs on the MIDI manager, so that disconnecting this one
+  // may stop it and reset the controllers.
+  bool IsLastMidiUser() const;
 
   // --- Host facade: strips.
   std::uint32_t ChannelIdForStrip(std::uint32_t strip);
@@ -206,6 +209,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   void ForEachMapper(Call call);
   void StopFollowUp();
 
+  // Set while this surface holds a share of the process-wide MIDI manager.
+  bool mHoldsManagerShare = false;
   mutable std::mutex mCacheLock;
   // The follow-up after the display program connected: joined when the surface goes.
   std::thread mFollowUp;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <mutex>
+#include <set>
 
 #include "host/MidiControlSurface.h"
 #include "host/StatusCodes.h"
@@ -26,6 +27,70 @@ constexpr char kDisplayName[] = "Trovia";
 struct PluginInstance {
   MidiControlSurface* surface = nullptr;
 };
+
+// The instances and surfaces that exist, so that a handle the host already let go (a second
+// DeletePluginInstance, an Idle after Disconnect) is refused instead of followed into freed memory.
+// Threads: host thread; guarded by mLock all the same, since the host is free to call from others.
+class LiveObjects {
+ public:
+  void AddInstance(PluginInstance* cell) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mInstances.insert(cell);
+  }
+  // False when the cell is not (or no longer) one of ours.
+  bool RemoveInstance(PluginInstance* cell) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mInstances.erase(cell) > 0;
+  }
+  bool HasInstance(PluginInstance* cell) {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mInstances.count(cell) > 0;
+  }
+  void AddSurface(MidiControlSurface* surface) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mSurfaces.insert(surface);
+  }
+  void RemoveSurface(MidiControlSurface* surface) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mSurfaces.erase(surface);
+  }
+  // Whether `ref` is the `Base` part of a living surface, as the host got it from us.
+  template <class Base>
+  bool HasSurfacePart(const void* ref) {
+    std::lock_guard<std::mutex> lock(mLock);
+    for (MidiControlSurface* surface : mSurfaces) {
+      if (static_cast<const void*>(static_cast<Base*>(surface)) == ref) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mLock;
+  std::set<PluginInstance*> mInstances;
+  std::set<MidiControlSurface*> mSurfaces;
+};
+
+LiveObjects& Live() {
+  static LiveObjects live;
+  return live;
+}
+
+// A cell the host handed back: null when it is not a living instance (logged).
+PluginInstance* LiveInstance(void* instance, const char* where) {
+  auto* cell = static_cast<PluginInstance*>(instance);
+  if (cell && !Live().HasInstance(cell)) {
+    zv::Log("%s: not a living plug-in instance, refused", where);
+    return nullptr;
+  }
+  return cell;
+}
+
+void DestroySurface(PluginInstance& cell) {
+  MidiControlSurface* surface = cell.surface;
+  cell.surface = nullptr;
+  Live().RemoveSurface(surface);
+  delete surface;
+}
 
 // No exception may cross into the host: every table function runs its body through this.
 template <class Body>
@@ -58,6 +123,10 @@ Base* As(void* ref) {
 template <class Base, class Call>
 TroviaStatus Forward(void* ref, const char* where, Call call) {
   if (!ref) return kErrorBadParameter;
+  if (!Live().HasSurfacePart<Base>(ref)) {
+    zv::Log("%s: not a living control surface, refused", where);
+    return kErrorBadParameter;
+  }
   return Guarded(where, [&] { return call(*As<Base>(ref)); });
 }
 
@@ -233,10 +302,11 @@ TroviaStatus Connect(void* instance, void* hostRef, void** outSurfaceRef) {
   return Guarded("ControlSurfacePlugin_Connect", [&]() -> TroviaStatus {
     zv::Log("@@@ ControlSurfacePlugin_Connect");
     zv::Log("### Plug-in - Connect");
-    auto* cell = static_cast<PluginInstance*>(instance);
+    PluginInstance* cell = LiveInstance(instance, "ControlSurfacePlugin_Connect");
     if (!cell || !outSurfaceRef) return kErrorBadParameter;
     if (!cell->surface) {
       cell->surface = new MidiControlSurface(Plugin().hostMode, Plugin().basicSuite);
+      Live().AddSurface(cell->surface);
     }
     cell->surface->Connect(hostRef);
     *outSurfaceRef = static_cast<adobesdk::ControlSurfaceBase*>(cell->surface);
@@ -248,16 +318,22 @@ TroviaStatus Disconnect(void* instance) {
   return Guarded("ControlSurfacePlugin_Disconnect", [&]() -> TroviaStatus {
     zv::Log("@@@ ControlSurfacePlugin_Disconnect");
     zv::Log("### Plug-in - Disconnect");
+    if (instance && !LiveInstance(instance, "ControlSurfacePlugin_Disconnect")) {
+      return kErrorBadParameter;
+    }
     auto* cell = static_cast<PluginInstance*>(instance);
     if (!cell || !cell->surface) return kStatusOk;
-    cell->surface->SaveSettings();
-    CMIDIManager* manager = CMIDIManager::GetInstance();
-    for (CMIDIDevice* device : manager->Devices()) device->ClearFeedback();
-    manager->Stop();
-    manager->RemoveAllProcessors();
     MidiControlSurface* surface = cell->surface;
-    cell->surface = nullptr;
-    delete surface;
+    surface->SaveSettings();
+    CMIDIManager* manager = CMIDIManager::GetInstance();
+    // The controllers and the manager are shared by every instance: while another one still
+    // runs on them, this one takes away only its own processor.
+    if (surface->IsLastMidiUser()) {
+      for (CMIDIDevice* device : manager->Devices()) device->ClearFeedback();
+      manager->Stop();
+      manager->RemoveAllProcessors();
+    }
+    DestroySurface(*cell);
     return kStatusOk;
   });
 }
@@ -287,6 +363,9 @@ TroviaStatus HasSettingsDialog(void*, TroviaBool* out) {
 
 TroviaStatus ShowSettingsDialog(void* instance, void* parentWindow) {
   return Guarded("ControlSurfacePlugin_ShowSettingsDialog", [&] {
+    if (instance && !LiveInstance(instance, "ControlSurfacePlugin_ShowSettingsDialog")) {
+      return kErrorBadParameter;
+    }
     auto* cell = static_cast<PluginInstance*>(instance);
     if (cell && cell->surface) {
       Plugin().settingsParentWindow = parentWindow;
@@ -379,7 +458,9 @@ TroviaStatus CreatePluginInstance(void** outInstance) {
   return Guarded("ControlSurfacePlugin_CreatePluginInstance", [&]() -> TroviaStatus {
     zv::Log("@@@ ControlSurfacePlugin_CreatePluginInstance()");
     if (!outInstance) return kErrorBadParameter;
-    *outInstance = new PluginInstance();
+    auto* cell = new PluginInstance();
+    Live().AddInstance(cell);
+    *outInstance = cell;
     return kStatusOk;
   });
 }
@@ -389,11 +470,11 @@ TroviaStatus DeletePluginInstance(void* instance) {
     zv::Log("@@@ ControlSurfacePlugin_DeletePluginInstance()");
     auto* cell = static_cast<PluginInstance*>(instance);
     if (!cell) return kStatusOk;
-    if (cell->surface) {
-      MidiControlSurface* surface = cell->surface;
-      cell->surface = nullptr;
-      delete surface;
+    if (!Live().RemoveInstance(cell)) {
+      zv::Log("ControlSurfacePlugin_DeletePluginInstance: not a living plug-in instance, refused");
+      return kErrorBadParameter;
     }
+    if (cell->surface) DestroySurface(*cell);
     CloseLogIfOpen();
     delete cell;
     return kStatusOk;

@@ -624,7 +624,7 @@ void CMIDI2FunctionMapper::UpdateKeyLEDs() {
 }
 
 void CMIDI2FunctionMapper::UpdateDisplayLabels() {
-  CMIDIDeviceHandler* handler = device->mHandler.get();
+  const auto handler = device->Handler();
   if (!handler) return;
   const std::vector<std::uint8_t> labels = device->mLabelControls;
   for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -637,7 +637,7 @@ void CMIDI2FunctionMapper::UpdateDisplayLabels() {
 }
 
 void CMIDI2FunctionMapper::ShowLayerOnDisplay(const std::string& text) {
-  CMIDIDeviceHandler* handler = device->mHandler.get();
+  const auto handler = device->Handler();
   if (!handler) return;
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "%02d ", (currentLayer + 1) % 100);
@@ -674,8 +674,8 @@ void CMIDI2FunctionMapper::ShowActionInfo(CMIDIAction* action, float value, bool
     if (at != labels.end()) {
       char text[48];
       std::snprintf(text, sizeof text, "%-3.2f", static_cast<double>(value));
-      if (device->mHandler) {
-        device->mHandler->ShowValue(static_cast<std::uint8_t>(at - labels.begin()), text);
+      if (const auto handler = device->Handler()) {
+        handler->ShowValue(static_cast<std::uint8_t>(at - labels.begin()), text);
       }
       host->messageTime = zv::GetClock().SteadyNanoseconds();
       host->messageShown = true;
@@ -798,6 +798,7 @@ void CMIDI2FunctionMapper::UpdateMeterLevels(
     const std::size_t at = relative == 0 ? 0 : relative - 1;
     if (at < values.size()) values[at] = value;
   }
-  if (device->mHandler)
-    device->mHandler->SetMeterLevels(values.data(), static_cast<int>(values.size()));
+  if (const auto handler = device->Handler()) {
+    handler->SetMeterLevels(values.data(), static_cast<int>(values.size()));
+  }
 }

@@ -182,7 +182,8 @@ template <class Call>
 void ForEachFeedbackMapper(CMIDI2FunctionMapper* own, Call call) {
   ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
   if (host && host->processor) {
-    for (const auto& other : host->processor->mappers) {
+    const auto mappers = host->processor->Mappers();
+    for (const auto& other : *mappers) {
       if (other.get() != own) call(*other);
     }
   }

@@ -5,25 +5,43 @@
 #include "mapping/CMIDI2FunctionMapper.h"
 
 CMIDIProcessorPremiere::CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* hostObject)
-    : host(hostObject) {}
+    : host(hostObject), mMappers(std::make_shared<const MapperList>()) {}
 
 CMIDIProcessorPremiere::~CMIDIProcessorPremiere() = default;
 
+std::shared_ptr<const CMIDIProcessorPremiere::MapperList> CMIDIProcessorPremiere::Mappers() const {
+  std::lock_guard<std::mutex> lock(mMappersLock);
+  return mMappers;
+}
+
+CMIDI2FunctionMapper* CMIDIProcessorPremiere::FindMapper(CMIDIDevice* device) const {
+  const auto mappers = Mappers();
+  for (const auto& mapper : *mappers) {
+    if (mapper->GetDevice() == device) return mapper.get();
+  }
+  return nullptr;
+}
+
 CMIDI2FunctionMapper* CMIDIProcessorPremiere::GetMapper(CMIDIDevice* device) {
-  for (const auto& mapper : mappers) {
-    if (mapper->GetDevice() == device) {
-      currentMapper = mapper.get();
-      return currentMapper;
+  CMIDI2FunctionMapper* found = FindMapper(device);
+  if (!found) {
+    std::lock_guard<std::mutex> create(mCreateLock);
+    found = FindMapper(device);
+    if (!found) {
+      auto mapper = std::make_shared<CMIDI2FunctionMapper>(host, device);
+      if (infoClient) {
+        mapper->showInfo = true;
+        mapper->infoSent = false;
+      }
+      std::lock_guard<std::mutex> lock(mMappersLock);
+      auto grown = std::make_shared<MapperList>(*mMappers);
+      grown->push_back(mapper);
+      mMappers = std::move(grown);
+      found = mapper.get();
     }
   }
-  auto mapper = std::make_shared<CMIDI2FunctionMapper>(host, device);
-  mappers.push_back(mapper);
-  currentMapper = mapper.get();
-  if (infoClient) {
-    mapper->showInfo = true;
-    mapper->infoSent = false;
-  }
-  return currentMapper;
+  currentMapper = found;
+  return found;
 }
 
 void CMIDIProcessorPremiere::OnControlChange(CMIDIDevice* device, std::uint8_t channel,
@@ -99,7 +117,8 @@ void CMIDIProcessorPremiere::UpdateDevice(CMIDIDevice* device) {
 
 void CMIDIProcessorPremiere::NotifyChannelState(std::uint32_t channel, std::uint32_t state,
                                                 bool on) {
-  for (const auto& mapper : mappers) {
+  const auto mappers = Mappers();
+  for (const auto& mapper : *mappers) {
     std::uint32_t relative = 0;
     if (!mapper->IsEnabled() || !mapper->RelativeChannel(channel, relative)) continue;
     const CMIDIChannelStateAction probe(mapper.get(), 0, 'K', relative, state);
@@ -108,7 +127,8 @@ void CMIDIProcessorPremiere::NotifyChannelState(std::uint32_t channel, std::uint
 }
 
 void CMIDIProcessorPremiere::NotifyTransport(std::uint32_t index, bool on) {
-  for (const auto& mapper : mappers) {
+  const auto mappers = Mappers();
+  for (const auto& mapper : *mappers) {
     if (!mapper->IsEnabled()) continue;
     const CMIDITransportAction probe(mapper.get(), 0, 'K', index);
     mapper->NotifyMatchingActions(probe, on);
@@ -120,5 +140,6 @@ void CMIDIProcessorPremiere::NotifyTransportPlay(bool on) { NotifyTransport(3, o
 void CMIDIProcessorPremiere::NotifyTransportRecord(bool on) { NotifyTransport(4, on); }
 
 void CMIDIProcessorPremiere::SaveAllMappings() {
-  for (const auto& mapper : mappers) mapper->SaveMappingFile();
+  const auto mappers = Mappers();
+  for (const auto& mapper : *mappers) mapper->SaveMappingFile();
 }

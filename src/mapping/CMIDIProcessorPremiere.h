@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,19 @@ class MidiControlSurface;
 // action. Owns every controller's mapper, so the host object broadcasts host changes through it.
 // Threads: slots 1-6 on the MIDI input or queue thread, 7-8 on device-report threads, 9 and the
 // broadcasts on the host thread; the manager serialises its calls under its processor-list lock.
+// The mapper list is guarded by mMappersLock and walked only through a Mappers() snapshot.
 class CMIDIProcessorPremiere : public CMIDIProcessor {
  public:
+  using MapperList = std::vector<std::shared_ptr<CMIDI2FunctionMapper>>;
+
   explicit CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* host);
   ~CMIDIProcessorPremiere() override;
 
+  // The device's mapper, created (with its mapping file loaded) on first use.
   CMIDI2FunctionMapper* GetMapper(CMIDIDevice* device);
+  // The mappers as they are now. The list itself never changes once handed out, and it keeps
+  // its mappers alive, so it may be walked without a lock while another thread adds a mapper.
+  std::shared_ptr<const MapperList> Mappers() const;
 
   void OnControlChange(CMIDIDevice* device, std::uint8_t channel, std::uint8_t controller,
                        std::uint8_t value) override;
@@ -47,11 +56,19 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   void SaveAllMappings();
 
   ZelvaneMidi::MidiControlSurface* host;  // not owned
-  CMIDI2FunctionMapper* currentMapper = nullptr;
-  std::vector<std::shared_ptr<CMIDI2FunctionMapper>> mappers;
-  bool suspended = false;
-  bool infoClient = false;
+  std::atomic<CMIDI2FunctionMapper*> currentMapper{nullptr};
+  // Written by the user-interface and host threads, read by every message.
+  std::atomic<bool> suspended{false};
+  std::atomic<bool> infoClient{false};
 
  private:
   void NotifyTransport(std::uint32_t index, bool on);
+  CMIDI2FunctionMapper* FindMapper(CMIDIDevice* device) const;
+
+  // Copy on write: adding a mapper publishes a new list; readers keep the one they took.
+  mutable std::mutex mMappersLock;
+  std::shared_ptr<const MapperList> mMappers;
+  // Serialises creation, so two threads meeting a new device make one mapper. Never taken by a
+  // walk, so a mapper's construction may walk the list.
+  std::mutex mCreateLock;
 };

@@ -63,7 +63,23 @@ bool IsNumberWord(const std::string& word) {
 CMIDIDevice::CMIDIDevice() = default;
 
 CMIDIDevice::~CMIDIDevice() {
-  mHandler.reset();  // the driver goes first: it may still talk to its device
+  SetHandler(nullptr);  // the driver goes first: it may still talk to its device
+}
+
+std::shared_ptr<CMIDIDeviceHandler> CMIDIDevice::Handler() const {
+  std::lock_guard<std::mutex> lock(mHandlerLock);
+  return mHandler;
+}
+
+void CMIDIDevice::SetHandler(std::shared_ptr<CMIDIDeviceHandler> handler) {
+  std::shared_ptr<CMIDIDeviceHandler> old;
+  {
+    std::lock_guard<std::mutex> lock(mHandlerLock);
+    old = std::move(mHandler);
+    mHandler = std::move(handler);
+  }
+  // The old driver is destroyed here, outside the lock (its destructor may talk to the device),
+  // or later by the last call still running in it.
 }
 
 char CMIDIDevice::GetId() {
@@ -77,7 +93,7 @@ void CMIDIDevice::SetId(char id) {
 }
 
 void CMIDIDevice::SendFeedback(std::vector<FeedbackRecord> records) {
-  if (mHandler) mHandler->PrepareFeedback(records);
+  if (const auto handler = Handler()) handler->PrepareFeedback(records);
   std::uint8_t buffer[kFeedbackBufferSize];
   std::size_t used = 0;
   for (const FeedbackRecord& r : records) {
@@ -166,15 +182,15 @@ void CMIDIDevice::ClearFeedback() {
     zv::Clock& clock = zv::GetClock();
     clock.SleepUntil(clock.SteadyNanoseconds() + kClearPauseNanoseconds);
   }
-  if (mHandler) {
+  if (const auto handler = Handler()) {
     mFeedbackTokens = kFeedbackBurst;
-    mHandler->ResetDisplays();
+    handler->ResetDisplays();
   }
 }
 
 std::uint32_t CMIDIDevice::GetControlMode(std::uint8_t controller) {
   if (!mPerControlModes) {
-    if (mHandler) return mHandler->GetControlProtocol(controller);
+    if (const auto handler = Handler()) return handler->GetControlProtocol(controller);
     if (IsDeltaControl(controller)) return kModeRelativeMackie;
     return mButtonControls.count(controller) ? kModeButton : kModeAbsolute;
   }
@@ -259,9 +275,10 @@ const char* CMIDIDevice::ControlModeName(std::uint32_t mode) {
 void CMIDIDevice::IdentifyFromName() { mType = IdentifyPortName(mName, mKnownModel); }
 
 void CMIDIDevice::CreateHandler() {
-  mHandler.reset();  // the old driver goes before the new one talks to the controller
-  mHandler = CreateDriverFor(mType, this);
-  if (mHandler) mHandler->Initialize();
+  SetHandler(nullptr);  // the old driver goes before the new one talks to the controller
+  std::shared_ptr<CMIDIDeviceHandler> driver = CreateDriverFor(mType, this);
+  SetHandler(driver);
+  if (driver) driver->Initialize();
 }
 
 void CMIDIDevice::ConfigureDevice() {
@@ -305,8 +322,8 @@ void CMIDIDevice::ConfigureDevice() {
 
   if (HasBuiltInLayout(mType)) {
     mLayout = BuiltInLayout(mType);
-  } else if (mHandler && mLayout.empty()) {
-    mHandler->BuildLayout(&mLayout);
+  } else if (const auto handler = Handler(); handler && mLayout.empty()) {
+    handler->BuildLayout(&mLayout);
   }
 }
 

@@ -20,8 +20,9 @@ class CMIDIOutput;
 
 // One controller: input port, paired output, identity, per-type configuration, controller modes
 // and layout. Devices live for the whole process, so plain pointers to them stay valid.
-// Threads: configured on the host thread, read on the MIDI input and queue threads; only mId is
-// guarded (by mLock). SendFeedback runs on whichever thread produces feedback.
+// Threads: configured on the host thread, read on the MIDI input and queue threads; mId is
+// guarded by mLock, the driver by mHandlerLock. SendFeedback runs on whichever thread produces
+// feedback.
 class CMIDIDevice {
  public:
   enum ControlMode : std::uint32_t {
@@ -71,6 +72,11 @@ class CMIDIDevice {
   void IdentifyFromName();
   // Replaces the driver with the one for mType and initialises it.
   void CreateHandler();
+  // The driver as it is now, or null. The caller keeps it alive for its call: a driver replaced
+  // meanwhile on another thread goes only once its last running call has returned.
+  std::shared_ptr<CMIDIDeviceHandler> Handler() const;
+  // Puts a driver in place of the current one (null removes it).
+  void SetHandler(std::shared_ptr<CMIDIDeviceHandler> handler);
   // Sets every per-type field for mType and builds the layout.
   void ConfigureDevice();
   // Takes another type letter as the mapping file's type line does: remembers the original type
@@ -104,7 +110,6 @@ class CMIDIDevice {
   std::atomic<bool> mEnabled{true};
   std::atomic<bool> mInSysEx{false};
   std::vector<std::uint8_t> mSysExBuffer;
-  std::unique_ptr<CMIDIDeviceHandler> mHandler;
   std::mutex mLock;
   bool mPerControlModes = false;
   bool mSettingsDirty = false;
@@ -130,4 +135,8 @@ class CMIDIDevice {
   // What every change of type does once mType holds the new letter: new driver, configuration
   // and device settings.
   void RebuildForType();
+
+  // Swapped by the host and device-report threads while input and feedback threads use it.
+  mutable std::mutex mHandlerLock;
+  std::shared_ptr<CMIDIDeviceHandler> mHandler;  // guarded by mHandlerLock
 };

@@ -14,6 +14,7 @@ namespace {
 
 std::mutex gInstanceMutex;
 std::atomic<CMIDIManager*> gInstance{nullptr};
+int gShares = 0;  // guarded by gInstanceMutex
 
 // "NAME", then "NAME 2", "NAME 3", ... until `taken` says no.
 template <class Taken>
@@ -39,6 +40,27 @@ CMIDIManager* CMIDIManager::GetInstance() {
 }
 
 CMIDIManager* CMIDIManager::PeekInstance() { return gInstance.load(std::memory_order_acquire); }
+
+CMIDIManager* CMIDIManager::AcquireShare() {
+  CMIDIManager* manager = GetInstance();
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  ++gShares;
+  return manager;
+}
+
+void CMIDIManager::ReleaseShare() {
+  {
+    std::lock_guard<std::mutex> lock(gInstanceMutex);
+    if (gShares > 0) --gShares;
+    if (gShares > 0) return;
+  }
+  if (CMIDIManager* manager = PeekInstance()) manager->Shutdown();
+}
+
+int CMIDIManager::Shares() {
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  return gShares;
+}
 
 void CMIDIManager::Shutdown() {
   StopThreads();
@@ -202,7 +224,8 @@ void CMIDIManager::ReportDevices() {
   for (;;) {
     clock.SleepUntil(clock.SteadyNanoseconds() + kReadyPollNanoseconds);
     const bool allReady = std::all_of(mDevices.begin(), mDevices.end(), [](const auto& device) {
-      return !device->mHandler || device->mHandler->IsReady();
+      const auto handler = device->Handler();
+      return !handler || handler->IsReady();
     });
     if (allReady) break;
   }
@@ -276,7 +299,7 @@ void CMIDIManager::HandleShortMessage(CMIDIDevice* device, const std::uint8_t* b
     AppendSysEx(device, bytes, 3);
     return;
   }
-  if (device->mHandler && device->mHandler->UsesMessageQueue()) {
+  if (const auto handler = device->Handler(); handler && handler->UsesMessageQueue()) {
     StartQueueThread();
     Enqueue(bytes, device);
     return;
@@ -286,6 +309,8 @@ void CMIDIManager::HandleShortMessage(CMIDIDevice* device, const std::uint8_t* b
 
 void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length,
                                   CMIDIDevice* device) {
+  // Held for the whole buffer: a driver replaced meanwhile finishes this call first.
+  const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
   for (std::uint16_t offset = 0; offset < length; offset = static_cast<std::uint16_t>(offset + 3)) {
     const std::uint8_t status = data[offset];
     if (status == 0xF0) {
@@ -300,7 +325,7 @@ void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length
     std::uint8_t d2 = data[offset + 2];
     switch (status & 0xF0) {
       case 0xB0: {
-        if (device->mHandler) device->mHandler->OnControlInput(d1, d2);
+        if (handler) handler->OnControlInput(d1, d2);
         if (device->mPerControlModes) device->RecordControlValue(d1, d2);
         const std::uint32_t mode = device->GetControlMode(d1);
         if (mode == CMIDIDevice::kModeAbsolute) {
@@ -309,7 +334,7 @@ void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length
                 [&](CMIDIProcessor* p) { p->OnControlChange(device, channel, d1, d2); });
           }
         } else if (mode == CMIDIDevice::kModeButton) {
-          if (device->mHandler) d2 = device->mHandler->MapButtonValue(d2);
+          if (handler) d2 = handler->MapButtonValue(d2);
           ForEachProcessor([&](CMIDIProcessor* p) { p->OnControlButton(device, channel, d1, d2); });
         } else {
           const std::uint8_t delta = CMIDIDevice::NormaliseDelta(mode, d2);
@@ -319,11 +344,11 @@ void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length
         break;
       }
       case 0x90:
-        if (device->mHandler) device->mHandler->OnNoteInput(d1);
+        if (handler) handler->OnNoteInput(d1);
         ForEachProcessor([&](CMIDIProcessor* p) { p->OnNoteOn(device, channel, d1, d2); });
         break;
       case 0x80:
-        if (device->mHandler) device->mHandler->OnNoteInput(d1);
+        if (handler) handler->OnNoteInput(d1);
         ForEachProcessor([&](CMIDIProcessor* p) { p->OnNoteOff(device, channel, d1, d2); });
         break;
       case 0xE0: {
@@ -358,7 +383,7 @@ void CMIDIManager::AppendSysEx(CMIDIDevice* device, const std::uint8_t* data,
   device->mHasSentData = true;
   const auto size = static_cast<std::uint16_t>(buffer.size());
   zv::LogHex("SysEx message received:", buffer.data(), size);
-  if (device->mHandler) device->mHandler->OnSysEx(buffer.data(), size);
+  if (const auto handler = device->Handler()) handler->OnSysEx(buffer.data(), size);
   buffer.clear();
 }
 

@@ -47,6 +47,14 @@ class CMIDIManager {
   static CMIDIManager* GetInstance();
   // The manager if one exists, without creating it.
   static CMIDIManager* PeekInstance();
+  // Every plug-in instance in full MIDI operation uses the one manager: each takes a share while
+  // it lives, and only the last share let go shuts the manager down, so one instance going never
+  // pulls the devices from under another.
+  static CMIDIManager* AcquireShare();
+  // Lets a share go; the last one shuts the manager down.
+  static void ReleaseShare();
+  // How many shares are held now.
+  static int Shares();
 
   // Takes the device when it is accepted (name made unique, driver created, configured, device
   // settings loaded). A refused device stays with the caller.

@@ -33,7 +33,7 @@ CMIDIDevice& ActionFixture::AddController(const std::string& name, char type,
   device->mPortName = name;
   device->mType = type;
   device->SetId(type);
-  device->mHandler = std::make_unique<RecordingHandler>(device.get());
+  device->SetHandler(std::make_unique<RecordingHandler>(device.get()));
   WriteText(GetUserFolder() / (name + ".dat"),
             std::string("T") + type + "\nL0\n" + lines + "\nL0\nB0\n");
   devices.push_back(std::move(device));

@@ -24,7 +24,7 @@ class ActionFixture : public TestFolders {
   CMIDIDevice& AddController(const std::string& name, char type, const std::string& lines);
   CMIDI2FunctionMapper& Mapper(CMIDIDevice& device);
   RecordingHandler& Handler(CMIDIDevice& device) {
-    return static_cast<RecordingHandler&>(*device.mHandler);
+    return static_cast<RecordingHandler&>(*device.Handler());
   }
 
   // Messages from a controller, as the MIDI manager hands them to the processor.

@@ -71,7 +71,7 @@ CMIDIDevice& EngineFixture::AddDevice(const std::string& name, char type) {
   device->mPortName = name;
   device->mType = type;
   device->SetId(type);
-  device->mHandler = std::make_unique<RecordingHandler>(device.get());
+  device->SetHandler(std::make_unique<RecordingHandler>(device.get()));
   devices.push_back(std::move(device));
   return *devices.back();
 }

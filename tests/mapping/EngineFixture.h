@@ -87,7 +87,7 @@ class EngineFixture : public TestFolders {
   void WriteMapping(const CMIDIDevice& device, const std::string& text);
   filesystempath MappingPath(const CMIDIDevice& device) const;
   RecordingHandler& Handler(CMIDIDevice& device) {
-    return static_cast<RecordingHandler&>(*device.mHandler);
+    return static_cast<RecordingHandler&>(*device.Handler());
   }
 
   FakeHost fake;

@@ -105,8 +105,9 @@ TEST_F(ProcessorTest, FirstMessageOfANewControllerCreatesItsMapper) {
   WriteText(GetUserFolder() / "Second.dat", "L1\nK 9 internal IncreaseLayer\n");
   processor->infoClient = true;
   processor->OnNoteOn(&other, 0, 9, 127);
-  ASSERT_EQ(processor->mappers.size(), 2u);
-  CMIDI2FunctionMapper& created = *processor->mappers[1];
+  const auto mappers = processor->Mappers();
+  ASSERT_EQ(mappers->size(), 2u);
+  CMIDI2FunctionMapper& created = *(*mappers)[1];
   EXPECT_EQ(created.GetDevice(), &other);
   EXPECT_TRUE(created.showInfo);
   EXPECT_EQ(created.currentLayer, 2);  // loaded on layer 1, then the binding ran

@@ -413,7 +413,7 @@ class LayoutDriver : public CMIDIDeviceHandler {
 
 TEST(BuiltInLayoutTest, OtherModelsTakeTheirDriversLayoutOnce) {
   CMIDIDevice device;
-  device.mHandler = std::make_unique<LayoutDriver>(&device);
+  device.SetHandler(std::make_unique<LayoutDriver>(&device));
   device.mType = 'G';
   device.ConfigureDevice();
   device.ConfigureDevice();
@@ -447,7 +447,7 @@ TEST(CreateHandlerTest, GenericLettersGetTheGenericDriver) {
     CMIDIDevice device;
     device.mType = type;
     device.CreateHandler();
-    auto* driver = dynamic_cast<CGenericMIDIDevice*>(device.mHandler.get());
+    auto* driver = dynamic_cast<CGenericMIDIDevice*>(device.Handler().get());
     ASSERT_NE(driver, nullptr) << type;
     EXPECT_EQ(driver->GetDevice(), &device);
     EXPECT_EQ(driver->GetSysExBufferSize(), 0u);
@@ -457,11 +457,11 @@ TEST(CreateHandlerTest, GenericLettersGetTheGenericDriver) {
 TEST(CreateHandlerTest, ReplacesTheOldDriverAndLeavesModelsWithoutOneWithout) {
   CMIDIDevice device;
   bool destroyed = false;
-  device.mHandler = std::make_unique<WatchedDriver>(&device, &destroyed);
+  device.SetHandler(std::make_unique<WatchedDriver>(&device, &destroyed));
   device.mType = 'B';
   device.CreateHandler();
   EXPECT_TRUE(destroyed);
-  EXPECT_EQ(device.mHandler, nullptr);
+  EXPECT_EQ(device.Handler(), nullptr);
   EXPECT_EQ(CreateDriverFor('Z', &device), nullptr);
 }
 
@@ -506,13 +506,13 @@ TEST_F(ChangeTypeTest, TheCurrentTypeOrDefaultOnAnUnswitchedDeviceChangesNothing
   ASSERT_EQ(device.mType, 'X');
   device.mControlModes[7].mode = 2;
   device.mSettingsDirty = true;
-  const CMIDIDeviceHandler* driver = device.mHandler.get();
+  const CMIDIDeviceHandler* driver = device.Handler().get();
 
   for (const char letter : {'X', '0'}) {
     device.ChangeType(letter);
     EXPECT_EQ(device.mType, 'X');
     EXPECT_FALSE(device.mTypeSwitched);
-    EXPECT_EQ(device.mHandler.get(), driver);  // not re-created
+    EXPECT_EQ(device.Handler().get(), driver);  // not re-created
     EXPECT_TRUE(device.mSettingsDirty);
   }
 }
@@ -525,7 +525,7 @@ TEST_F(ChangeTypeTest, GenericToMackieAndBackKeepsTheFirstTypeAndReloadsSettings
   device.mControlModes.clear();
 
   device.ChangeType('N');
-  EXPECT_EQ(device.mHandler, nullptr);
+  EXPECT_EQ(device.Handler(), nullptr);
   EXPECT_FALSE(device.mPerControlModes);
   device.SwitchType('G');  // as the mapping file's type line does
   EXPECT_EQ(device.mOriginalType, 'X');
@@ -535,7 +535,7 @@ TEST_F(ChangeTypeTest, GenericToMackieAndBackKeepsTheFirstTypeAndReloadsSettings
   device.ChangeType('0');
   EXPECT_EQ(device.mType, 'X');
   EXPECT_EQ(device.mOriginalType, 'X');
-  EXPECT_NE(dynamic_cast<CGenericMIDIDevice*>(device.mHandler.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CGenericMIDIDevice*>(device.Handler().get()), nullptr);
   EXPECT_TRUE(device.mPerControlModes);
   EXPECT_FALSE(device.mSettingsDirty);
   EXPECT_EQ(device.GetControlMode(7), 4u);  // the settings file was read again

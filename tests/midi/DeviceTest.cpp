@@ -163,7 +163,7 @@ TEST(FeedbackEncodingTest, TheDriverPreparesTheRecordsFirst) {
   output.device.mType = 'X';
   auto driver = std::make_unique<RecordingDriver>(&output.device);
   RecordingDriver& recorder = *driver;
-  output.device.mHandler = std::move(driver);
+  output.device.SetHandler(std::move(driver));
   output.device.SendFeedback({Record(0, 0, 7, 1)});
   EXPECT_EQ(recorder.records_.size(), 1u);
   EXPECT_TRUE(output.Sent().empty());  // the driver took them all
@@ -287,7 +287,7 @@ TEST_F(ClearFeedbackTest, ControlChangeLightsGoFirstAndTheDisplaysAfterThePause)
   device.ConfigureDevice();
   auto driver = std::make_unique<RecordingDriver>(&device);
   RecordingDriver& recorder = *driver;
-  device.mHandler = std::move(driver);
+  device.SetHandler(std::move(driver));
   device.mFeedbackTokens = 0;
 
   std::vector<FeedbackRecord> expected;
@@ -312,7 +312,7 @@ TEST_F(ClearFeedbackTest, WithoutLightsOnlyTheDisplaysAreReset) {
   device.ConfigureDevice();
   auto driver = std::make_unique<RecordingDriver>(&device);
   RecordingDriver& recorder = *driver;
-  device.mHandler = std::move(driver);
+  device.SetHandler(std::move(driver));
 
   StartClear(device);
   EXPECT_FALSE(Pausing());
@@ -327,7 +327,7 @@ TEST_F(ClearFeedbackTest, ADisabledDeviceIsLeftAlone) {
   device.ConfigureDevice();
   auto driver = std::make_unique<RecordingDriver>(&device);
   RecordingDriver& recorder = *driver;
-  device.mHandler = std::move(driver);
+  device.SetHandler(std::move(driver));
   device.mEnabled = false;
 
   StartClear(device);

@@ -82,7 +82,7 @@ TEST_F(ManagerFixture, SysExSplitOverMessagesReachesTheDriverOnce) {
   auto device = LooseDevice("D", 'Z');
   auto handler = std::make_unique<SysExHandler>(device.get());
   SysExHandler& sysex = *handler;
-  device->mHandler = std::move(handler);
+  device->SetHandler(std::move(handler));
   manager->mOpen = true;
   const std::uint8_t first[] = {0xF0, 0x00, 0x20};
   const std::uint8_t second[] = {0x32, 0x15, 0x01};
@@ -169,7 +169,7 @@ TEST_F(QueueTest, WorkerPacesMessagesFiftyMillisecondsApart) {
   device->mReported = true;
   auto handler = std::make_unique<SysExHandler>(device);
   handler->queued = true;
-  device->mHandler = std::move(handler);
+  device->SetHandler(std::move(handler));
   device->mPerControlModes = false;  // absolute controls
 
   const std::uint8_t m1[] = {0xB0, 1, 10};

@@ -165,7 +165,7 @@ void CMIDIManagerVirtual::OnInput(CMIDIDeviceVirtual* device, virtualmidi::Input
   }
   // A system-exclusive buffer goes to the driver in pieces of the size it asked for, as a
   // platform fills and returns its input buffers.
-  CMIDIDeviceHandler* handler = device->mHandler.get();
+  const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
   if (!handler) return;
   const std::size_t piece = handler->GetSysExBufferSize();
   if (piece == 0) return;

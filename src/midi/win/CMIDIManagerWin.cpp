@@ -157,7 +157,7 @@ void CMIDIManagerWin::StartInput(CMIDIDeviceWin& device) {
     zv::Log("midiInStart MMSYSERR %d", static_cast<int>(result));
     return;
   }
-  CMIDIDeviceHandler* handler = device.mHandler.get();
+  const std::shared_ptr<CMIDIDeviceHandler> handler = device.Handler();
   if (!handler) return;
   const std::uint32_t size = handler->GetSysExBufferSize();
   device.mSysExData.assign(size, 0);
@@ -221,7 +221,7 @@ void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR pa
       if (message == MIM_LONGERROR) {
         zv::Log("MIM_LONGERROR\n");
       } else if (device->mInputOpen && header->dwBytesRecorded > 0) {
-        CMIDIDeviceHandler* handler = device->mHandler.get();
+        const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
         if (!handler) return;
         const auto* data = reinterpret_cast<const std::uint8_t*>(header->lpData);
         const auto length = static_cast<std::uint16_t>(
@@ -231,7 +231,7 @@ void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR pa
         handler->OnSysEx(data, length);
       }
       // Once closing began the buffer stays out: the closer unprepares and frees it.
-      if (device->mHandler && device->mInputOpen) {
+      if (device->Handler() && device->mInputOpen) {
         const MMRESULT result = midiInAddBuffer(device->mInputHandle, header, sizeof(MIDIHDR));
         if (result != MMSYSERR_NOERROR) {
           zv::Log("midiInAddBuffer MMSYSERR %d", static_cast<int>(result));
@@ -303,7 +303,7 @@ void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
       zv::Log("midiInStop MMSYSERR %d device: %s", static_cast<int>(result), name);
     }
     const bool buffered = (device.mSysExHeader.dwFlags & MHDR_PREPARED) != 0;
-    if (device.mHandler || buffered) {
+    if (device.Handler() || buffered) {
       result = midiInReset(input);
       if (result != MMSYSERR_NOERROR) {
         zv::Log("midiInReset MMSYSERR %d device: %s", static_cast<int>(result), name);

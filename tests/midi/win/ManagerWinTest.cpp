@@ -236,7 +236,7 @@ SysExHandler& ReplugWithSysExDriver(PortHub& hub, int& in, CMIDIDevice* device,
   auto handler = std::make_unique<SysExHandler>(device);
   handler->bufferSize = size;
   SysExHandler& sysex = *handler;
-  device->mHandler = std::move(handler);
+  device->SetHandler(std::move(handler));
   auto& own = dynamic_cast<CMIDIDeviceWin&>(*device);
   hub.RemovePort(in);
   EXPECT_TRUE(WaitFor([&] { return own.mPortGone.load(); }));
