@@ -38,9 +38,10 @@ void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
 
 std::int32_t ReadAutomationMode(ZelvaneMidi::MidiControlSurface& host, std::uint32_t strip) {
   std::int32_t mode = kAutomationOff;
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (mixer && mixer->GetAutomationMode) {
-    mixer->GetAutomationMode(host.mixerRef, host.ChannelIdForStrip(strip), &mode);
+    mixer->GetAutomationMode(suites.mixerRef, host.ChannelIdForStrip(strip), &mode);
   }
   return mode;
 }
@@ -140,9 +141,10 @@ void CMIDIChannelStateAction::ToggleChannelState(std::uint32_t strip) {
                        : state == kSolo ? host.GetChannelSolo(strip)
                                         : host.GetChannelMute(strip);
   const bool next = !current;
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (mixer && mixer->SetChannelState) {
-    mixer->SetChannelState(host.mixerRef, host.ChannelIdForStrip(strip), kHostStates[state],
+    mixer->SetChannelState(suites.mixerRef, host.ChannelIdForStrip(strip), kHostStates[state],
                            next ? 1 : 0);
   }
   if (host.processor) host.processor->NotifyChannelState(strip, state, next);
@@ -155,8 +157,9 @@ void CMIDIChannelStateAction::SelectChannel(std::uint32_t strip) {
   if (host.multiSelect) {
     host.SetSelected(strip, !host.IsSelected(strip));
   } else {
-    const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
-    if (mixer && mixer->Fn10) mixer->Fn10(host.mixerRef, host.ChannelIdForStrip(strip));
+    const ZelvaneMidi::HostSuites suites = host.Suites();
+    const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
+    if (mixer && mixer->Fn10) mixer->Fn10(suites.mixerRef, host.ChannelIdForStrip(strip));
     ForEveryMapper(mapper, [strip](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
   }
   ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
@@ -186,11 +189,12 @@ bool CMIDIChannelStateAction::IsLit() {
       return host->GetChannelMute(strip);
     case kSelect: {
       if (host->multiSelect) return host->IsSelected(strip);
-      const ControlSurfaceHostMixerSuite* mixer = host->hostMixerSuite;
+      const ZelvaneMidi::HostSuites suites = host->Suites();
+      const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
       std::uint32_t id = 0;
       std::uint32_t selected = kNoStrip;
       if (mixer && mixer->GetSelectedChannel &&
-          mixer->GetSelectedChannel(host->mixerRef, &id) == 0) {
+          mixer->GetSelectedChannel(suites.mixerRef, &id) == 0) {
         selected = host->StripForChannelId(id);
       }
       return strip == selected;

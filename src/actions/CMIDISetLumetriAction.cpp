@@ -204,13 +204,14 @@ float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
     return 0.0f;
   }
   const float increment = static_cast<float>(detents) * DetentIncrement();
-  const ControlSurfaceHostLumetriSuite* suite = host->hostLumetriSuite;
+  const ZelvaneMidi::HostSuites suites = host->Suites();
+  const ControlSurfaceHostLumetriSuite* suite = suites.lumetri;
   if (!suite || !suite->ChangeValue) return 0.0f;
   HostString hostName{};
   float value = 0.0f;
   std::int32_t status = -1;
   if (host->MakeHostString(name, hostName)) {
-    status = suite->ChangeValue(host->lumetriRef, &hostName, increment, &value);
+    status = suite->ChangeValue(suites.lumetriRef, &hostName, increment, &value);
   }
   host->DisposeHostString(hostName);
   if (status != 0) {
@@ -258,13 +259,14 @@ void CMIDISetLumetriAction::Reset() {
   ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   if (!EnsureRange()) return LogUnknown("Reset");
-  const ControlSurfaceHostLumetriSuite* suite = host->hostLumetriSuite;
+  const ZelvaneMidi::HostSuites suites = host->Suites();
+  const ControlSurfaceHostLumetriSuite* suite = suites.lumetri;
   if (!suite || !suite->ResetValue) return;
   HostString hostName{};
   float value = 0.0f;
   std::int32_t status = -1;
   if (host->MakeHostString(name, hostName)) {
-    status = suite->ResetValue(host->lumetriRef, &hostName, &value);
+    status = suite->ResetValue(suites.lumetriRef, &hostName, &value);
   }
   host->DisposeHostString(hostName);
   if (status != 0) {

@@ -35,24 +35,27 @@ constexpr char kClipMixerMessage[] =
 
 bool IsClipMixer(ZelvaneMidi::MidiControlSurface& host) {
   TroviaBool on = 0;
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
-  if (mixer && mixer->GetClipMixer) mixer->GetClipMixer(host.mixerRef, &on);
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
+  if (mixer && mixer->GetClipMixer) mixer->GetClipMixer(suites.mixerRef, &on);
   return on != 0;
 }
 
 std::uint32_t SelectedChannelId(ZelvaneMidi::MidiControlSurface& host) {
   std::uint32_t id = 0;
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
-  if (mixer && mixer->GetSelectedChannel) mixer->GetSelectedChannel(host.mixerRef, &id);
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
+  if (mixer && mixer->GetSelectedChannel) mixer->GetSelectedChannel(suites.mixerRef, &id);
   return id;
 }
 
 // The host answers whether the component is on; a component it cannot answer for counts as on.
 bool IsComponentOn(ZelvaneMidi::MidiControlSurface& host, std::uint32_t channelId) {
   TroviaBool on = 1;
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (mixer && mixer->GetComponentOn) {
-    mixer->GetComponentOn(host.mixerRef, channelId, host.componentIndex, &on);
+    mixer->GetComponentOn(suites.mixerRef, channelId, host.componentIndex, &on);
   }
   return on != 0;
 }
@@ -136,8 +139,9 @@ void CMIDIToggleAction::Act() {
 void CMIDIToggleAction::ToggleClipMixer() {
   ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
   const bool on = IsClipMixer(host);
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
-  if (mixer && mixer->SetClipMixer) mixer->SetClipMixer(host.mixerRef, on ? 0 : 1);
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
+  if (mixer && mixer->SetClipMixer) mixer->SetClipMixer(suites.mixerRef, on ? 0 : 1);
   host.keyLEDsDirty = true;
 }
 
@@ -149,7 +153,8 @@ void CMIDIToggleAction::ToggleAutomation(std::int32_t mode) {
     return;
   }
   // Read switches a selection group off only when all of it already reads.
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (!mixer || !mixer->GetAutomationMode) return;
   std::vector<std::uint32_t> selected;
   const std::uint32_t strips = host.channelCount;
@@ -159,7 +164,7 @@ void CMIDIToggleAction::ToggleAutomation(std::int32_t mode) {
   bool allRead = true;
   for (const std::uint32_t id : selected) {
     std::int32_t current = kModeOff;
-    mixer->GetAutomationMode(host.mixerRef, id, &current);
+    mixer->GetAutomationMode(suites.mixerRef, id, &current);
     if (current != kModeRead) allRead = false;
   }
   for (const std::uint32_t id : selected) {
@@ -202,9 +207,10 @@ void CMIDIToggleAction::ToggleComponentBypass() {
     return;
   }
   const bool on = IsComponentOn(host, channel);
-  const ControlSurfaceHostMixerSuite* mixer = host.hostMixerSuite;
+  const ZelvaneMidi::HostSuites suites = host.Suites();
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (mixer && mixer->SetComponentOn) {
-    mixer->SetComponentOn(host.mixerRef, channel, host.componentIndex, on ? 0 : 1);
+    mixer->SetComponentOn(suites.mixerRef, channel, host.componentIndex, on ? 0 : 1);
   }
 }
 

@@ -267,19 +267,21 @@ void CMIDITransportAction::Wind(bool forward) {
 
 void CMIDITransportAction::HostTransport(int hostFunction) {
   ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
-  const ControlSurfaceHostTransportSuite* suite = host ? host->hostTransportSuite : nullptr;
+  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
+  const ControlSurfaceHostTransportSuite* suite = suites.transport;
   if (!suite) return;
   const HostFnRef functions[] = {suite->Fn1, suite->Fn2,  suite->Fn3,  suite->Fn4,
                                  suite->Fn5, suite->Fn6,  suite->Fn7,  suite->Fn8,
                                  suite->Fn9, suite->Fn10, suite->Fn11, suite->Fn12};
   if (hostFunction < 1 || hostFunction > 12) return;
-  if (const HostFnRef call = functions[hostFunction - 1]) call(host->transportRef);
+  if (const HostFnRef call = functions[hostFunction - 1]) call(suites.transportRef);
 }
 
 void CMIDITransportAction::HostShuttle(float amount, float scale, bool flag) {
   ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
-  const ControlSurfaceHostTransportSuite* suite = host ? host->hostTransportSuite : nullptr;
-  if (suite && suite->Shuttle) suite->Shuttle(host->transportRef, amount, scale, flag ? 1 : 0);
+  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
+  const ControlSurfaceHostTransportSuite* suite = suites.transport;
+  if (suite && suite->Shuttle) suite->Shuttle(suites.transportRef, amount, scale, flag ? 1 : 0);
 }
 
 std::uint8_t CMIDITransportAction::GetFeedback7() { return IsContinuous() ? kCentre7 : 0; }
@@ -289,10 +291,11 @@ std::uint16_t CMIDITransportAction::GetFeedback14() { return IsContinuous() ? kC
 bool CMIDITransportAction::IsLit() {
   ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
   if (!host) return false;
-  const ControlSurfaceHostTransportSuite* suite = host->hostTransportSuite;
+  const ZelvaneMidi::HostSuites suites = host->Suites();
+  const ControlSurfaceHostTransportSuite* suite = suites.transport;
   const auto query = [&](TroviaStatus (*get)(void*, TroviaBool*)) {
     TroviaBool on = 0;
-    if (get) get(host->transportRef, &on);
+    if (get) get(suites.transportRef, &on);
     return on != 0;
   };
   switch (function) {

@@ -70,8 +70,8 @@ MidiControlSurface::~MidiControlSurface() {
     ipc->Disconnect();
     ipc.reset();
   }
+  DetachProcessor();
   CMIDIManager* manager = CMIDIManager::PeekInstance();
-  if (processor && manager) manager->RemoveProcessor(processor.get());
   // Another plug-in instance may still run on the manager: only the last user shuts it down.
   if (mHoldsManagerShare) {
     CMIDIManager::ReleaseShare();
@@ -99,28 +99,52 @@ const void* MidiControlSurface::AcquireSuite(const char* name, std::int32_t vers
   return suite;
 }
 
+HostSuites MidiControlSurface::Suites() const {
+  std::lock_guard<std::mutex> lock(mSuitesLock);
+  return mSuites;
+}
+
+void MidiControlSurface::UseSuites(const HostSuites& suites) {
+  std::lock_guard<std::mutex> lock(mSuitesLock);
+  mSuites = suites;
+}
+
 void MidiControlSurface::ReleaseHostSuites() {
-  auto release = [this](auto& suite, const char* name, std::int32_t version, void** ref) {
+  // Withdrawn first, so a MIDI thread that takes the suites from now on finds none instead of
+  // one being released.
+  HostSuites old;
+  {
+    std::lock_guard<std::mutex> lock(mSuitesLock);
+    old = mSuites;
+    mSuites = HostSuites{};
+  }
+  auto release = [this](const void* suite, const char* name, std::int32_t version) {
     if (suite && basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, version);
-    suite = nullptr;
-    if (ref) *ref = nullptr;
   };
-  release(stringSuite, "ADOBESDK StringSuite", 1, nullptr);
-  release(hostSuite, "ADOBESDK ControlSurfaceHost Suite", 2, nullptr);
-  release(hostTransportSuite, "ADOBESDK ControlSurfaceHost Transport Suite", 1, &transportRef);
-  release(hostCommandSuite, "ADOBESDK ControlSurfaceHost Command Suite", 1, &commandRef);
-  release(hostMixerSuite, "ADOBESDK ControlSurfaceHost Mixer Suite", 1, &mixerRef);
-  release(hostLumetriSuite, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1, &lumetriRef);
-  hostRef = nullptr;
+  release(old.strings, "ADOBESDK StringSuite", 1);
+  release(old.host, "ADOBESDK ControlSurfaceHost Suite", 2);
+  release(old.transport, "ADOBESDK ControlSurfaceHost Transport Suite", 1);
+  release(old.command, "ADOBESDK ControlSurfaceHost Command Suite", 1);
+  release(old.mixer, "ADOBESDK ControlSurfaceHost Mixer Suite", 1);
+  release(old.lumetri, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1);
 }
 
 void MidiControlSurface::Connect(void* hostReference) {
   ReleaseHostSuites();
   if (!hostReference) return;
-  stringSuite = static_cast<const StringSuite*>(AcquireSuite("ADOBESDK StringSuite", 1));
-  hostSuite = static_cast<const ControlSurfaceHostSuite*>(
+  // Built aside and published whole: MIDI threads use the suites while the host reconnects.
+  HostSuites suites;
+  auto publish = [&] {
+    std::lock_guard<std::mutex> lock(mSuitesLock);
+    mSuites = suites;
+  };
+  suites.strings = static_cast<const StringSuite*>(AcquireSuite("ADOBESDK StringSuite", 1));
+  suites.host = static_cast<const ControlSurfaceHostSuite*>(
       AcquireSuite("ADOBESDK ControlSurfaceHost Suite", 2));
-  if (!hostSuite) return;
+  if (!suites.host) {
+    publish();
+    return;
+  }
 
   auto acquire = [&](const char* name, HostGetRefFn getRef, void*& ref,
                      const char* failure) -> const void* {
@@ -132,24 +156,27 @@ void MidiControlSurface::Connect(void* hostReference) {
     if (failure) zv::Log("%s", failure);
     return nullptr;
   };
-  hostTransportSuite = static_cast<const ControlSurfaceHostTransportSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Transport Suite", hostSuite->GetTransportRef,
-              transportRef, nullptr));
-  hostCommandSuite = static_cast<const ControlSurfaceHostCommandSuite*>(acquire(
-      "ADOBESDK ControlSurfaceHost Command Suite", hostSuite->GetCommandRef, commandRef, nullptr));
-  hostMixerSuite = static_cast<const ControlSurfaceHostMixerSuite*>(acquire(
-      "ADOBESDK ControlSurfaceHost Mixer Suite", hostSuite->GetMixerRef, mixerRef, nullptr));
-  hostLumetriSuite = static_cast<const ControlSurfaceHostLumetriSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Lumetri Suite", hostSuite->GetLumetriRef, lumetriRef,
-              "GetLumetriRef() returned error code\n"));
-  if (hostTransportSuite || hostCommandSuite) hostRef = hostReference;
+  suites.transport = static_cast<const ControlSurfaceHostTransportSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Transport Suite", suites.host->GetTransportRef,
+              suites.transportRef, nullptr));
+  suites.command = static_cast<const ControlSurfaceHostCommandSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Command Suite", suites.host->GetCommandRef,
+              suites.commandRef, nullptr));
+  suites.mixer = static_cast<const ControlSurfaceHostMixerSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Mixer Suite", suites.host->GetMixerRef, suites.mixerRef,
+              nullptr));
+  suites.lumetri = static_cast<const ControlSurfaceHostLumetriSuite*>(
+      acquire("ADOBESDK ControlSurfaceHost Lumetri Suite", suites.host->GetLumetriRef,
+              suites.lumetriRef, "GetLumetriRef() returned error code\n"));
+  if (suites.transport || suites.command) suites.hostRef = hostReference;
+  publish();
 
-  if (hostCommandSuite && hostCommandSuite->GetCommandCount && hostCommandSuite->GetCommand) {
+  if (suites.command && suites.command->GetCommandCount && suites.command->GetCommand) {
     std::uint32_t count = 0;
-    hostCommandSuite->GetCommandCount(commandRef, &count);
+    suites.command->GetCommandCount(suites.commandRef, &count);
     for (std::uint32_t i = 0; i < count; ++i) {
       HostString s1{}, s2{}, s3{}, s4{};
-      if (hostCommandSuite->GetCommand(commandRef, i, &s1, &s2, &s3, &s4) == 0) {
+      if (suites.command->GetCommand(suites.commandRef, i, &s1, &s2, &s3, &s4) == 0) {
         const std::string id = HostStringToText(s3);
         const std::string name = HostStringToText(s4);
         std::lock_guard<std::mutex> lock(mCacheLock);
@@ -221,18 +248,20 @@ std::int32_t MidiControlSurface::Idle() {
 }
 
 std::int32_t MidiControlSurface::SetAutomationMode(std::uint32_t channelId, std::int32_t mode) {
-  if (hostMixerSuite && hostMixerSuite->SetAutomationMode) {
-    hostMixerSuite->SetAutomationMode(mixerRef, channelId, mode);
+  const HostSuites suites = Suites();
+  if (suites.mixer && suites.mixer->SetAutomationMode) {
+    suites.mixer->SetAutomationMode(suites.mixerRef, channelId, mode);
   }
   return kStatusOk;
 }
 
 std::int32_t MidiControlSurface::Shuttle(std::int32_t forwardSpeed, std::int32_t reverseSpeed) {
-  if (!hostTransportSuite || !hostTransportSuite->Shuttle) return kStatusOk;
+  const HostSuites suites = Suites();
+  if (!suites.transport || !suites.transport->Shuttle) return kStatusOk;
   if (forwardSpeed != 0) {
-    hostTransportSuite->Shuttle(transportRef, static_cast<float>(forwardSpeed), 32.0f, 0);
+    suites.transport->Shuttle(suites.transportRef, static_cast<float>(forwardSpeed), 32.0f, 0);
   } else if (reverseSpeed != 0) {
-    hostTransportSuite->Shuttle(transportRef, static_cast<float>(reverseSpeed), 32.0f, 1);
+    suites.transport->Shuttle(suites.transportRef, static_cast<float>(reverseSpeed), 32.0f, 1);
   }
   return kStatusOk;
 }
@@ -291,19 +320,20 @@ std::int32_t MidiControlSurface::SetPauseState(bool on) {
 }
 
 std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostString* time) {
+  const HostSuites suites = Suites();
   if (format != 2 || !time) return kStatusOk;
   std::string text = HostStringToText(*time);
   DotTimeText(text);
   zv::Log("MidiControlSurface::SetTimeDisplay() %s", text.c_str());
   ForEachMapper([&](CMIDI2FunctionMapper& m) { m.ShowLayerOnDisplay(text); });
-  if (!hostMixerSuite) return kStatusOk;
+  if (!suites.mixer) return kStatusOk;
   RefreshChannelCount();
   std::vector<std::pair<std::uint32_t, float>> levels;
   const std::uint32_t strips = channelCount;
   for (std::uint32_t strip = 1; strip <= strips; ++strip) {
     const std::uint32_t id = ChannelIdForStrip(strip);
     float level = 0.0f;
-    if (hostMixerSuite->GetMeter && hostMixerSuite->GetMeter(mixerRef, id, 1, &level) == 0) {
+    if (suites.mixer->GetMeter && suites.mixer->GetMeter(suites.mixerRef, id, 1, &level) == 0) {
       levels.emplace_back(strip, level);
     }
   }
@@ -312,11 +342,12 @@ std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostS
 }
 
 std::string MidiControlSurface::GetTimeDisplay() {
+  const HostSuites suites = Suites();
   std::string text = "0";
-  if (hostTransportSuite && hostTransportSuite->GetTimeDisplay) {
+  if (suites.transport && suites.transport->GetTimeDisplay) {
     std::int32_t format = 0;
     HostString time{};
-    hostTransportSuite->GetTimeDisplay(transportRef, &format, 12, &time);
+    suites.transport->GetTimeDisplay(suites.transportRef, &format, 12, &time);
     if (format == 2) {
       text = HostStringToText(time);
       DotTimeText(text);
@@ -333,10 +364,12 @@ std::int32_t MidiControlSurface::Lumetri1() { return kStatusOk; }
 std::int32_t MidiControlSurface::Lumetri3() { return kStatusOk; }
 
 float MidiControlSurface::ReadLumetri(const std::string& name, float preset) {
+  const HostSuites suites = Suites();
   float value = preset;
-  if (!hostLumetriSuite || !hostLumetriSuite->GetValue) return value;
+  if (!suites.lumetri || !suites.lumetri->GetValue) return value;
   HostString hostName{};
-  if (MakeHostString(name, hostName)) hostLumetriSuite->GetValue(lumetriRef, &hostName, &value);
+  if (MakeHostString(name, hostName))
+    suites.lumetri->GetValue(suites.lumetriRef, &hostName, &value);
   DisposeHostString(hostName);
   return value;
 }
@@ -380,10 +413,11 @@ std::int32_t MidiControlSurface::MixerChanged() {
 }
 
 std::int32_t MidiControlSurface::SelectionChanged() {
+  const HostSuites suites = Suites();
   std::uint32_t strip = kNoStrip;
   std::uint32_t id = 0;
-  if (hostMixerSuite && hostMixerSuite->GetSelectedChannel &&
-      hostMixerSuite->GetSelectedChannel(mixerRef, &id) == 0) {
+  if (suites.mixer && suites.mixer->GetSelectedChannel &&
+      suites.mixer->GetSelectedChannel(suites.mixerRef, &id) == 0) {
     strip = StripForChannelId(id);
   }
   if (strip <= channelCount)
@@ -446,6 +480,7 @@ std::int32_t MidiControlSurface::Mixer9(std::uint32_t, std::uint32_t) { return k
 std::int32_t MidiControlSurface::SetComponentParameter(std::uint32_t channelId,
                                                        std::uint32_t component,
                                                        std::uint32_t parameter, float value) {
+  const HostSuites suites = Suites();
   const std::uint32_t strip = StripForChannelId(channelId);
   if (component == kPanComponent) {
     const float pan = strip > channelCount ? 0.5f : ReadPan(strip);
@@ -456,8 +491,8 @@ std::int32_t MidiControlSurface::SetComponentParameter(std::uint32_t channelId,
     }
   } else if (component == 0 && parameter == 0) {
     float real = 0.0f;
-    if (strip <= channelCount && hostMixerSuite && hostMixerSuite->GetFader) {
-      hostMixerSuite->GetFader(mixerRef, ChannelIdForStrip(strip), &real);
+    if (strip <= channelCount && suites.mixer && suites.mixer->GetFader) {
+      suites.mixer->GetFader(suites.mixerRef, ChannelIdForStrip(strip), &real);
     }
     float cached = 0.0f;
     if (!FaderCacheValue(strip, cached) || cached != real) {
@@ -524,6 +559,11 @@ void MidiControlSurface::ShowSetupWindow() {
   setupOpen = false;
 }
 
+void MidiControlSurface::DetachProcessor() {
+  CMIDIManager* manager = CMIDIManager::PeekInstance();
+  if (processor && manager) manager->RemoveProcessor(processor.get());
+}
+
 bool MidiControlSurface::IsLastMidiUser() const {
   const int shares = CMIDIManager::Shares();
   return mHoldsManagerShare ? shares <= 1 : shares == 0;
@@ -540,47 +580,51 @@ void MidiControlSurface::SaveSettings() {
 // --- Facade: strips, fader, pan -----------------------------------------------------------------
 
 std::uint32_t MidiControlSurface::ChannelIdForStrip(std::uint32_t strip) {
-  if (strip > channelCount || !hostMixerSuite) return 0;
+  const HostSuites suites = Suites();
+  if (strip > channelCount || !suites.mixer) return 0;
   std::uint32_t id = 0;
   if (strip == kMasterStrip) {
-    if (hostMixerSuite->GetMasterChannelId) hostMixerSuite->GetMasterChannelId(mixerRef, &id);
-  } else if (hostMixerSuite->GetChannelId) {
-    hostMixerSuite->GetChannelId(mixerRef, channelOffset + strip - 1, &id);
+    if (suites.mixer->GetMasterChannelId) suites.mixer->GetMasterChannelId(suites.mixerRef, &id);
+  } else if (suites.mixer->GetChannelId) {
+    suites.mixer->GetChannelId(suites.mixerRef, channelOffset + strip - 1, &id);
   }
   return id;
 }
 
 std::uint32_t MidiControlSurface::StripForChannelId(std::uint32_t channelId) {
-  if (!hostMixerSuite) return kNoStrip;
+  const HostSuites suites = Suites();
+  if (!suites.mixer) return kNoStrip;
   std::uint32_t master = 0;
-  if (hostMixerSuite->GetMasterChannelId) hostMixerSuite->GetMasterChannelId(mixerRef, &master);
+  if (suites.mixer->GetMasterChannelId) suites.mixer->GetMasterChannelId(suites.mixerRef, &master);
   if (channelId == master) return kMasterStrip;
   std::uint32_t track = 0;
-  if (!hostMixerSuite->GetTrackIndex ||
-      hostMixerSuite->GetTrackIndex(mixerRef, channelId, &track) != 0) {
+  if (!suites.mixer->GetTrackIndex ||
+      suites.mixer->GetTrackIndex(suites.mixerRef, channelId, &track) != 0) {
     return kNoStrip;
   }
   return track - channelOffset + 1;
 }
 
 void MidiControlSurface::SetChannelFaderValue(std::uint32_t strip, float value) {
+  const HostSuites suites = Suites();
   zv::Log("Fader VaLue channel: %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   if (strip > channelCount) return;
   if (std::isnan(value)) {
     zv::Log(" SetChannelFaderValue(NaN)");
     return;
   }
-  if (hostMixerSuite && hostMixerSuite->SetFader) {
-    hostMixerSuite->SetFader(mixerRef, ChannelIdForStrip(strip), value);
+  if (suites.mixer && suites.mixer->SetFader) {
+    suites.mixer->SetFader(suites.mixerRef, ChannelIdForStrip(strip), value);
   }
   SetFaderCache(strip, value);
 }
 
 float MidiControlSurface::ReadPan(std::uint32_t strip) {
+  const HostSuites suites = Suites();
   if (strip > channelCount) return 0.5f;
   float value = 0.5f;
-  if (hostMixerSuite && hostMixerSuite->GetParameter) {
-    hostMixerSuite->GetParameter(mixerRef, ChannelIdForStrip(strip), kPanComponent, 0, &value);
+  if (suites.mixer && suites.mixer->GetParameter) {
+    suites.mixer->GetParameter(suites.mixerRef, ChannelIdForStrip(strip), kPanComponent, 0, &value);
   }
   zv::Log("PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   return value;
@@ -589,20 +633,22 @@ float MidiControlSurface::ReadPan(std::uint32_t strip) {
 // Which status the host's track-count query answers on success is not settled: a count comes with
 // a non-zero status; otherwise the count the host set (SetChannelCount) stays.
 void MidiControlSurface::RefreshChannelCount() {
+  const HostSuites suites = Suites();
   std::uint32_t count = 0;
-  if (hostMixerSuite && hostMixerSuite->GetTrackCount &&
-      hostMixerSuite->GetTrackCount(mixerRef, &count) != 0) {
+  if (suites.mixer && suites.mixer->GetTrackCount &&
+      suites.mixer->GetTrackCount(suites.mixerRef, &count) != 0) {
     channelCount = count;
   }
 }
 
 float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
-  std::call_once(gPanPrepared, [this] {
-    if (!hostMixerSuite) return;
+  const HostSuites suites = Suites();
+  std::call_once(gPanPrepared, [this, &suites] {
+    if (!suites.mixer) return;
     RefreshChannelCount();
     for (std::uint32_t s = 1; s <= channelCount; ++s) {
-      if (hostMixerSuite->PrepareComponent) {
-        hostMixerSuite->PrepareComponent(mixerRef, ChannelIdForStrip(s), kPanComponent, 1);
+      if (suites.mixer->PrepareComponent) {
+        suites.mixer->PrepareComponent(suites.mixerRef, ChannelIdForStrip(s), kPanComponent, 1);
       }
       SetPanCache(s, 0.5f);
     }
@@ -613,10 +659,12 @@ float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
 std::string MidiControlSurface::GetComponentParameterName(std::uint32_t component,
                                                           std::uint32_t parameter,
                                                           std::uint32_t channelId) {
-  if (!hostMixerSuite || !hostMixerSuite->GetParameterName) return {};
+  const HostSuites suites = Suites();
+  if (!suites.mixer || !suites.mixer->GetParameterName) return {};
   HostString name{};
   std::string text;
-  if (hostMixerSuite->GetParameterName(mixerRef, channelId, component, parameter, &name) == 0) {
+  if (suites.mixer->GetParameterName(suites.mixerRef, channelId, component, parameter, &name) ==
+      0) {
     text = HostStringToText(name);
   }
   DisposeHostString(name);
@@ -624,12 +672,13 @@ std::string MidiControlSurface::GetComponentParameterName(std::uint32_t componen
 }
 
 std::string MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
-  if (strip > channelCount || !hostMixerSuite) return {};
+  const HostSuites suites = Suites();
+  if (strip > channelCount || !suites.mixer) return {};
   const std::uint32_t id = ChannelIdForStrip(strip);
   std::uint32_t ignored = 0;
-  if (hostMixerSuite->Fn19) hostMixerSuite->Fn19(mixerRef, id, &ignored);
-  if (hostMixerSuite->SetParameter)
-    hostMixerSuite->SetParameter(mixerRef, id, kPanComponent, 0, value);
+  if (suites.mixer->Fn19) suites.mixer->Fn19(suites.mixerRef, id, &ignored);
+  if (suites.mixer->SetParameter)
+    suites.mixer->SetParameter(suites.mixerRef, id, kPanComponent, 0, value);
   zv::Log("SET PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   std::string label = GetComponentParameterName(kPanComponent, 0, id);
   SetPanCache(strip, value);
@@ -637,10 +686,11 @@ std::string MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) 
 }
 
 std::string MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
-  if (strip > channelCount || !hostMixerSuite) return {};
+  const HostSuites suites = Suites();
+  if (strip > channelCount || !suites.mixer) return {};
   const std::uint32_t id = ChannelIdForStrip(strip);
-  if (hostMixerSuite->ChangeParameter) {
-    hostMixerSuite->ChangeParameter(mixerRef, id, kPanComponent, 0, change);
+  if (suites.mixer->ChangeParameter) {
+    suites.mixer->ChangeParameter(suites.mixerRef, id, kPanComponent, 0, change);
   }
   zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
   const float pan = ReadPan(strip);
@@ -652,22 +702,25 @@ std::string MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change
 // --- Facade: encoders and components ------------------------------------------------------------
 
 std::uint32_t MidiControlSurface::SelectedChannelId() {
+  const HostSuites suites = Suites();
   std::uint32_t id = 0;
-  if (hostMixerSuite && hostMixerSuite->GetSelectedChannel) {
-    hostMixerSuite->GetSelectedChannel(mixerRef, &id);
+  if (suites.mixer && suites.mixer->GetSelectedChannel) {
+    suites.mixer->GetSelectedChannel(suites.mixerRef, &id);
   }
   return id;
 }
 
 bool MidiControlSurface::ChannelHasComponent(std::uint32_t channelId, std::uint32_t component) {
+  const HostSuites suites = Suites();
   TroviaBool has = 0;
-  if (hostMixerSuite && hostMixerSuite->HasComponent) {
-    hostMixerSuite->HasComponent(mixerRef, channelId, component, &has);
+  if (suites.mixer && suites.mixer->HasComponent) {
+    suites.mixer->HasComponent(suites.mixerRef, channelId, component, &has);
   }
   return has != 0;
 }
 
 std::string MidiControlSurface::SetEncoderValue(std::uint32_t encoder, float value) {
+  const HostSuites suites = Suites();
   if (!componentMode) return SetChannelPan(encoder, value);
   if (encoder == 0) return {};
   const std::uint32_t channel = SelectedChannelId();
@@ -688,26 +741,28 @@ std::string MidiControlSurface::SetEncoderValue(std::uint32_t encoder, float val
     return {};
   }
   if (!ChannelHasComponent(channel, componentIndex)) return {};
-  if (hostMixerSuite->SetParameter) {
-    hostMixerSuite->SetParameter(mixerRef, channel, componentIndex, encoder - 1, value);
+  if (suites.mixer->SetParameter) {
+    suites.mixer->SetParameter(suites.mixerRef, channel, componentIndex, encoder - 1, value);
   }
   return GetComponentParameterName(componentIndex, encoder - 1, channel);
 }
 
 float MidiControlSurface::GetEncoderValue(std::uint32_t encoder) {
+  const HostSuites suites = Suites();
   if (!componentMode) return GetChannelPan(encoder);
   if (encoder == 0) return 0.5f;
   const std::uint32_t channel = SelectedChannelId();
   if (channel == 0) return 0.5f;
   if (encoder == 1) return 0.0f;
   float value = 0.5f;
-  if (ChannelHasComponent(channel, componentIndex) && hostMixerSuite->GetParameter) {
-    hostMixerSuite->GetParameter(mixerRef, channel, componentIndex, encoder - 1, &value);
+  if (ChannelHasComponent(channel, componentIndex) && suites.mixer->GetParameter) {
+    suites.mixer->GetParameter(suites.mixerRef, channel, componentIndex, encoder - 1, &value);
   }
   return value;
 }
 
 std::string MidiControlSurface::SpinEncoder(std::uint32_t encoder, float change) {
+  const HostSuites suites = Suites();
   if (!componentMode) return SpinChannelPan(encoder, change);
   if (encoder == 0 || change == 0.0f) return {};
   const std::uint32_t channel = SelectedChannelId();
@@ -720,8 +775,9 @@ std::string MidiControlSurface::SpinEncoder(std::uint32_t encoder, float change)
     return {};
   }
   if (!ChannelHasComponent(channel, componentIndex)) return {};
-  if (hostMixerSuite->ChangeParameter) {
-    hostMixerSuite->ChangeParameter(mixerRef, channel, componentIndex, encoder - 1, change / 10.0f);
+  if (suites.mixer->ChangeParameter) {
+    suites.mixer->ChangeParameter(suites.mixerRef, channel, componentIndex, encoder - 1,
+                                  change / 10.0f);
   }
   return GetComponentParameterName(componentIndex, encoder - 1, channel);
 }
@@ -762,25 +818,30 @@ bool ReadChannelState(const ControlSurfaceHostMixerSuite* mixer, void* ref, std:
 }  // namespace
 
 bool MidiControlSurface::GetChannelRecord(std::uint32_t strip) {
+  const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 2);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 2);
 }
 
 bool MidiControlSurface::GetChannelSolo(std::uint32_t strip) {
+  const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 1);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 1);
 }
 
 bool MidiControlSurface::GetChannelMute(std::uint32_t strip) {
+  const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(hostMixerSuite, mixerRef, ChannelIdForStrip(strip), 0);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 0);
 }
 
 std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength) {
-  if (strip > channelCount || !hostMixerSuite || !hostMixerSuite->GetChannelName) return {};
+  const HostSuites suites = Suites();
+  if (strip > channelCount || !suites.mixer || !suites.mixer->GetChannelName) return {};
   HostString name{};
   std::string text;
-  if (hostMixerSuite->GetChannelName(mixerRef, ChannelIdForStrip(strip), maxLength, &name) == 0) {
+  if (suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(strip), maxLength, &name) ==
+      0) {
     text = HostStringToText(name);
   }
   DisposeHostString(name);
@@ -789,6 +850,7 @@ std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uin
 
 std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_t maxLength,
                                                bool panLabel) {
+  const HostSuites suites = Suites();
   if (strip == kMasterStrip) return "master";
   if (panLabel && !componentMode) return "Pan " + std::to_string(strip);
   if (panLabel) {
@@ -804,24 +866,24 @@ std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_
     };
     if (strip == 1) {
       return hostText([&](HostString& s) {
-        return hostMixerSuite->GetComponentName
-                   ? hostMixerSuite->GetComponentName(mixerRef, channel, componentIndex, maxLength,
-                                                      &s)
+        return suites.mixer->GetComponentName
+                   ? suites.mixer->GetComponentName(suites.mixerRef, channel, componentIndex,
+                                                    maxLength, &s)
                    : 1;
       });
     }
     std::string name = hostText([&](HostString& s) {
-      return hostMixerSuite->GetParameterShortName
-                 ? hostMixerSuite->GetParameterShortName(mixerRef, channel, componentIndex,
-                                                         strip - 1, std::max(maxLength, 10u), &s)
+      return suites.mixer->GetParameterShortName
+                 ? suites.mixer->GetParameterShortName(suites.mixerRef, channel, componentIndex,
+                                                       strip - 1, std::max(maxLength, 10u), &s)
                  : 1;
     });
     if (maxLength > name.size() + 12) {
       const auto componentLength = static_cast<std::uint32_t>(maxLength - name.size() - 2);
       const std::string component = hostText([&](HostString& s) {
-        return hostMixerSuite->GetComponentName
-                   ? hostMixerSuite->GetComponentName(mixerRef, channel, componentIndex,
-                                                      componentLength, &s)
+        return suites.mixer->GetComponentName
+                   ? suites.mixer->GetComponentName(suites.mixerRef, channel, componentIndex,
+                                                    componentLength, &s)
                    : 1;
       });
       name = component + ": " + name;
@@ -836,6 +898,7 @@ std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_
 }
 
 void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
+  const HostSuites suites = Suites();
   if (multiSelect) {
     const std::uint32_t strips = channelCount;
     for (std::uint32_t strip = 1; strip <= strips; ++strip) {
@@ -845,10 +908,10 @@ void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
     const std::uint32_t channel = SelectedChannelId();
     if (channel == 0) {
       ShowMessage(kSelectChannelMessage);
-    } else if (hostMixerSuite) {
+    } else if (suites.mixer) {
       std::int32_t current = 0;
-      if (hostMixerSuite->GetAutomationMode) {
-        hostMixerSuite->GetAutomationMode(mixerRef, channel, &current);
+      if (suites.mixer->GetAutomationMode) {
+        suites.mixer->GetAutomationMode(suites.mixerRef, channel, &current);
       }
       SetAutomationMode(channel, current == mode ? 0 : mode);
     }
@@ -857,10 +920,11 @@ void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
 }
 
 bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
-  if (!hostMixerSuite || !hostMixerSuite->GetAutomationMode) return false;
-  auto modeOf = [this](std::uint32_t id) {
+  const HostSuites suites = Suites();
+  if (!suites.mixer || !suites.mixer->GetAutomationMode) return false;
+  auto modeOf = [&suites](std::uint32_t id) {
     std::int32_t current = 0;
-    hostMixerSuite->GetAutomationMode(mixerRef, id, &current);
+    suites.mixer->GetAutomationMode(suites.mixerRef, id, &current);
     return current;
   };
   if (multiSelect) {
@@ -877,12 +941,13 @@ bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
 // --- Facade: Lumetri, commands, messages --------------------------------------------------------
 
 void MidiControlSurface::SetLumetriValue(const std::string& name, float value) {
-  if (!hostLumetriSuite) return;
+  const HostSuites suites = Suites();
+  if (!suites.lumetri) return;
   const float current = ReadLumetri(name, 0.0f);
   HostString hostName{};
   float newValue = current;
-  if (MakeHostString(name, hostName) && hostLumetriSuite->ChangeValue) {
-    hostLumetriSuite->ChangeValue(lumetriRef, &hostName, value - current, &newValue);
+  if (MakeHostString(name, hostName) && suites.lumetri->ChangeValue) {
+    suites.lumetri->ChangeValue(suites.lumetriRef, &hostName, value - current, &newValue);
   }
   DisposeHostString(hostName);
   SetLumetriCache(name, newValue);
@@ -893,19 +958,19 @@ void MidiControlSurface::RefreshLumetriValue(const std::string& name) {
 }
 
 void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum, float& maximum) {
-  if (!hostLumetriSuite || !hostLumetriSuite->GetParameterCount ||
-      !hostLumetriSuite->GetParameterInfo) {
+  const HostSuites suites = Suites();
+  if (!suites.lumetri || !suites.lumetri->GetParameterCount || !suites.lumetri->GetParameterInfo) {
     return;
   }
   std::uint32_t count = 0;
-  hostLumetriSuite->GetParameterCount(lumetriRef, &count);
+  suites.lumetri->GetParameterCount(suites.lumetriRef, &count);
   for (std::uint32_t i = 0; i < count; ++i) {
     HostString parameter{};
     HostString second{};
     float low = 0.0f;
     float high = 0.0f;
-    const bool ok =
-        hostLumetriSuite->GetParameterInfo(lumetriRef, i, &parameter, &second, &low, &high) == 0;
+    const bool ok = suites.lumetri->GetParameterInfo(suites.lumetriRef, i, &parameter, &second,
+                                                     &low, &high) == 0;
     const std::string text = ok ? HostStringToText(parameter) : std::string();
     DisposeHostString(parameter);
     DisposeHostString(second);
@@ -918,12 +983,14 @@ void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum
 }
 
 void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::string& commandId) {
+  const HostSuites suites = Suites();
   HostString hostScope{};
   HostString hostId{};
   MakeHostString(scope, hostScope);
   MakeHostString(commandId, hostId);
-  if (hostCommandSuite && hostCommandSuite->ExecuteCommand) {
-    const std::int32_t status = hostCommandSuite->ExecuteCommand(commandRef, &hostScope, &hostId);
+  if (suites.command && suites.command->ExecuteCommand) {
+    const std::int32_t status =
+        suites.command->ExecuteCommand(suites.commandRef, &hostScope, &hostId);
     if (status != 0) {
       const auto u = static_cast<std::uint32_t>(status);
       const char chars[5] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
@@ -972,22 +1039,25 @@ void MidiControlSurface::ShowMessage(const std::string& text) {
 // --- Host strings -------------------------------------------------------------------------------
 
 std::string MidiControlSurface::HostStringToText(const HostString& string) {
-  if (!stringSuite || !stringSuite->CopyToUTF8) return {};
+  const HostSuites suites = Suites();
+  if (!suites.strings || !suites.strings->CopyToUTF8) return {};
   char buffer[1024];
   std::uint32_t size = sizeof buffer;
-  if (stringSuite->CopyToUTF8(&string, buffer, &size) != 0) return {};
+  if (suites.strings->CopyToUTF8(&string, buffer, &size) != 0) return {};
   buffer[sizeof buffer - 1] = '\0';
   return std::string(buffer);
 }
 
 bool MidiControlSurface::MakeHostString(const std::string& text, HostString& out) {
+  const HostSuites suites = Suites();
   out = HostString{};
-  return stringSuite && stringSuite->MakeFromUTF8 &&
-         stringSuite->MakeFromUTF8(text.c_str(), &out) == 0;
+  return suites.strings && suites.strings->MakeFromUTF8 &&
+         suites.strings->MakeFromUTF8(text.c_str(), &out) == 0;
 }
 
 void MidiControlSurface::DisposeHostString(HostString& string) {
-  if (stringSuite && stringSuite->Dispose) stringSuite->Dispose(&string);
+  const HostSuites suites = Suites();
+  if (suites.strings && suites.strings->Dispose) suites.strings->Dispose(&string);
   string = HostString{};
 }
 

@@ -22,6 +22,23 @@ class ZVLayerObserver;
 
 namespace ZelvaneMidi {
 
+// The host suites of one connection, with their references. Connect replaces them whole; a
+// caller takes a copy once and uses it for both its check and its call, so a reconnect on the
+// host thread never nulls a pointer between the two on a MIDI thread.
+struct HostSuites {
+  const StringSuite* strings = nullptr;
+  const ControlSurfaceHostSuite* host = nullptr;
+  const ControlSurfaceHostTransportSuite* transport = nullptr;
+  const ControlSurfaceHostCommandSuite* command = nullptr;
+  const ControlSurfaceHostMixerSuite* mixer = nullptr;
+  const ControlSurfaceHostLumetriSuite* lumetri = nullptr;
+  void* hostRef = nullptr;
+  void* transportRef = nullptr;
+  void* commandRef = nullptr;
+  void* mixerRef = nullptr;
+  void* lumetriRef = nullptr;
+};
+
 // The object the host talks to once connected. It implements the host's control-surface
 // interfaces, holds the host suites behind the facade the actions use, and owns the MIDI side:
 // the processor with every controller's mapper and the pipe channel.
@@ -98,6 +115,9 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::string GetTimeDisplay();
   // Saves the settings file and every mapping file.
   void SaveSettings();
+  // Takes the processor out of the MIDI manager: once this returns, no message reaches the
+  // mappers any more (a dispatch running now is waited for).
+  void DetachProcessor();
   // Whether no other plug-in instance runs on the MIDI manager, so that disconnecting this one
   // may stop it and reset the controllers.
   bool IsLastMidiUser() const;
@@ -136,6 +156,12 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   void SendPipeLine(const std::string& line);
   void ShowMessage(const std::string& text);
 
+  // The host suites of the current connection (all null before Connect).
+  HostSuites Suites() const;
+  // Takes suites that were acquired elsewhere (a test playing the host's part), without the
+  // acquire and release of Connect.
+  void UseSuites(const HostSuites& suites);
+
   // --- Host strings.
   std::string HostStringToText(const HostString& string);
   bool MakeHostString(const std::string& text, HostString& out);
@@ -162,17 +188,6 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::unique_ptr<CMIDIProcessorPremiere> processor;
   std::uint32_t hostMode = 0;
   const BasicSuite* basicSuite = nullptr;
-  const StringSuite* stringSuite = nullptr;
-  const ControlSurfaceHostSuite* hostSuite = nullptr;
-  const ControlSurfaceHostTransportSuite* hostTransportSuite = nullptr;
-  const ControlSurfaceHostCommandSuite* hostCommandSuite = nullptr;
-  const ControlSurfaceHostMixerSuite* hostMixerSuite = nullptr;
-  const ControlSurfaceHostLumetriSuite* hostLumetriSuite = nullptr;
-  void* hostRef = nullptr;
-  void* transportRef = nullptr;
-  void* commandRef = nullptr;
-  void* mixerRef = nullptr;
-  void* lumetriRef = nullptr;
   std::atomic<std::uint32_t> channelOffset{0};
   std::atomic<std::uint32_t> channelCount{0};
   std::atomic<bool> multiSelect{false};
@@ -211,6 +226,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
 
   // Set while this surface holds a share of the process-wide MIDI manager.
   bool mHoldsManagerShare = false;
+  mutable std::mutex mSuitesLock;
+  HostSuites mSuites;  // guarded by mSuitesLock
   mutable std::mutex mCacheLock;
   // The follow-up after the display program connected: joined when the surface goes.
   std::thread mFollowUp;

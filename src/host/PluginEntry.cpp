@@ -324,6 +324,8 @@ TroviaStatus Disconnect(void* instance) {
     auto* cell = static_cast<PluginInstance*>(instance);
     if (!cell || !cell->surface) return kStatusOk;
     MidiControlSurface* surface = cell->surface;
+    // No message may change a mapping while its file is written: the processor leaves first.
+    surface->DetachProcessor();
     surface->SaveSettings();
     CMIDIManager* manager = CMIDIManager::GetInstance();
     // The controllers and the manager are shared by every instance: while another one still

@@ -505,8 +505,9 @@ void CMIDI2FunctionMapper::KeyReleased(std::uint8_t channel, std::uint8_t note,
 
 bool CMIDI2FunctionMapper::HostGateAllows() {
   TroviaBool allowed = 0;
-  if (host && host->hostTransportSuite && host->hostTransportSuite->GetState19) {
-    host->hostTransportSuite->GetState19(host->transportRef, &allowed);
+  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
+  if (suites.transport && suites.transport->GetState19) {
+    suites.transport->GetState19(suites.transportRef, &allowed);
   }
   return allowed != 0;
 }
@@ -541,15 +542,16 @@ void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
 void CMIDI2FunctionMapper::IncrementFaderBank() {
   if (!HostGateAllows()) return;
   std::uint32_t count = 0;
-  const ControlSurfaceHostMixerSuite* mixer = host ? host->hostMixerSuite : nullptr;
+  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   if (mixer) {
-    if (mixer->GetTrackCount) mixer->GetTrackCount(host->mixerRef, &count);
+    if (mixer->GetTrackCount) mixer->GetTrackCount(suites.mixerRef, &count);
     std::uint32_t selected = 0;
     if (host->componentMode && mixer->GetSelectedChannel &&
-        mixer->GetSelectedChannel(host->mixerRef, &selected) == 0 && selected != 0 &&
+        mixer->GetSelectedChannel(suites.mixerRef, &selected) == 0 && selected != 0 &&
         mixer->GetComponentValue) {
       std::uint32_t componentCount = 0;
-      if (mixer->GetComponentValue(host->mixerRef, selected, host->componentIndex,
+      if (mixer->GetComponentValue(suites.mixerRef, selected, host->componentIndex,
                                    &componentCount) == 0 &&
           componentCount > count) {
         count = componentCount;

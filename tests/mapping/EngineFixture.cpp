@@ -48,10 +48,12 @@ FakeHost::FakeHost() {
 void EngineFixture::SetUp() {
   TestFolders::SetUp();
   surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(0, nullptr);
-  surface->hostTransportSuite = &fake.transport;
-  surface->transportRef = &fake;
-  surface->hostMixerSuite = &fake.mixer;
-  surface->mixerRef = &fake;
+  ZelvaneMidi::HostSuites suites;
+  suites.transport = &fake.transport;
+  suites.transportRef = &fake;
+  suites.mixer = &fake.mixer;
+  suites.mixerRef = &fake;
+  surface->UseSuites(suites);
   auto recordingPipe = std::make_unique<RecordingPipe>();
   pipe = recordingPipe.get();
   surface->ipc = std::move(recordingPipe);
