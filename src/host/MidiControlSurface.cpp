@@ -569,6 +569,19 @@ bool MidiControlSurface::IsLastMidiUser() const {
   return mHoldsManagerShare ? shares <= 1 : shares == 0;
 }
 
+void MidiControlSurface::Disconnect() {
+  // No message may change a mapping while its file is written: the processor leaves first.
+  DetachProcessor();
+  SaveSettings();
+  // The controllers and the manager are shared by every instance: while another one still runs
+  // on them, this one takes away only its own processor.
+  if (!IsLastMidiUser()) return;
+  CMIDIManager* manager = CMIDIManager::GetInstance();
+  for (CMIDIDevice* device : manager->Devices()) device->ClearFeedback();
+  manager->Stop();
+  manager->RemoveAllProcessors();
+}
+
 void MidiControlSurface::SaveSettings() {
   zv::Settings current;
   current.updateChecked = updateChecked;

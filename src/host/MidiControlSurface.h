@@ -115,12 +115,9 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::string GetTimeDisplay();
   // Saves the settings file and every mapping file.
   void SaveSettings();
-  // Takes the processor out of the MIDI manager: once this returns, no message reaches the
-  // mappers any more (a dispatch running now is waited for).
-  void DetachProcessor();
-  // Whether no other plug-in instance runs on the MIDI manager, so that disconnecting this one
-  // may stop it and reset the controllers.
-  bool IsLastMidiUser() const;
+  // The host lets go of this surface: saves the settings and mapping files and, unless another
+  // plug-in instance still runs on them, resets the controllers and stops the MIDI manager.
+  void Disconnect();
 
   // --- Host facade: strips.
   std::uint32_t ChannelIdForStrip(std::uint32_t strip);
@@ -223,6 +220,11 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   template <class Call>
   void ForEachMapper(Call call);
   void StopFollowUp();
+  // Takes the processor out of the MIDI manager: once this returns, no message reaches the
+  // mappers any more (a dispatch running now is waited for).
+  void DetachProcessor();
+  // Whether no other plug-in instance runs on the MIDI manager.
+  bool IsLastMidiUser() const;
 
   // Set while this surface holds a share of the process-wide MIDI manager.
   bool mHoldsManagerShare = false;

@@ -6,7 +6,6 @@
 
 #include "host/MidiControlSurface.h"
 #include "host/StatusCodes.h"
-#include "midi/CMIDIDevice.h"
 #include "midi/CMIDIManager.h"
 #include "support/Log.h"
 
@@ -323,18 +322,7 @@ TroviaStatus Disconnect(void* instance) {
     }
     auto* cell = static_cast<PluginInstance*>(instance);
     if (!cell || !cell->surface) return kStatusOk;
-    MidiControlSurface* surface = cell->surface;
-    // No message may change a mapping while its file is written: the processor leaves first.
-    surface->DetachProcessor();
-    surface->SaveSettings();
-    CMIDIManager* manager = CMIDIManager::GetInstance();
-    // The controllers and the manager are shared by every instance: while another one still
-    // runs on them, this one takes away only its own processor.
-    if (surface->IsLastMidiUser()) {
-      for (CMIDIDevice* device : manager->Devices()) device->ClearFeedback();
-      manager->Stop();
-      manager->RemoveAllProcessors();
-    }
+    cell->surface->Disconnect();
     DestroySurface(*cell);
     return kStatusOk;
   });

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "ControllerPorts.h"
 #include "DynamicLibrary.h"
 #include "SimulatedEditor.h"
 #include "Transcript.h"
@@ -206,6 +214,109 @@ TEST_F(PluginEntryTest, EveryWrapperSlotReachesItsInterface) {
   EXPECT_EQ(editor.Errors(), 0);
   // The time display went through to the host's channel refresh.
   EXPECT_TRUE(editor.MatchCall("Mixer.GetTrackCount"));
+}
+
+// Nothing in this sequence is illegal for a host: two instances, and the first one disconnected
+// while the second keeps running on the same controllers and the same MIDI manager.
+TEST_F(PluginEntryTest, DisconnectingOneInstanceLeavesTheOtherRunning) {
+#ifndef _WIN32
+  // Natively the plug-in finds its per-user folder under the simulator's home: give it a mapping
+  // for the controller (a fader on pitch bend 0).
+  const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                     ("trovia-two-instances-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home / "AppData/Roaming/com.zelvane.trovia");
+  std::ofstream(home / "AppData/Roaming/com.zelvane.trovia/Two Desk.dat")
+      << "TX\nL0\nP 0 chfader 1\n";
+  ::setenv("TROVIA_SIM_HOME", home.c_str(), 1);
+#endif
+  auto ports = hostsim::ControllerPorts::Create();
+  ASSERT_TRUE(ports->Available()) << ports->Why();
+  ASSERT_TRUE(ports->Attach("Two Desk", "Two Desk"));
+  Start(1);
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(entry.CreatePluginInstance(&first), 0);
+  ASSERT_EQ(entry.CreatePluginInstance(&second), 0);
+  void* firstSurface = nullptr;
+  void* secondSurface = nullptr;
+  ASSERT_EQ(plugin->Connect(first, editor.HostReference(), &firstSurface), 0);
+  ASSERT_EQ(plugin->Connect(second, editor.HostReference(), &secondSurface), 0);
+  ASSERT_TRUE(ports->Play("Two Desk", {0x90, 1, 127}));
+
+  EXPECT_EQ(plugin->Disconnect(first), 0);
+
+  // The second surface still reaches its mappers and their devices.
+  const auto* base =
+      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
+  const auto* mixer =
+      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
+  const auto* transport = static_cast<const ControlSurfaceTransportSuite*>(
+      Find("ADOBESDK ControlSurface Transport Suite", 1));
+  ASSERT_TRUE(base && mixer && transport);
+  void* mixerRef = nullptr;
+  void* transportRef = nullptr;
+  ASSERT_EQ(base->GetMixerRef(secondSurface, &mixerRef), 0);
+  ASSERT_EQ(base->GetTransportRef(secondSurface, &transportRef), 0);
+  EXPECT_EQ(mixer->SetChannelCount(mixerRef, 5), 0);
+  EXPECT_EQ(mixer->MixerChanged(mixerRef), 0);
+  EXPECT_EQ(mixer->SetChannelState(mixerRef, 1001, 2, 1), 0);
+  HostString time{};
+  editor.MakeString("01:02:03:04", time);
+  EXPECT_EQ(transport->SetTimeDisplay(transportRef, 2, &time), 0);
+  editor.DisposeString(time);
+  EXPECT_EQ(base->Idle(secondSurface), 0);
+#ifndef _WIN32
+  // And the controller still drives the editor through it.
+  const std::size_t before = editor.Calls().size();
+  ASSERT_TRUE(ports->Play("Two Desk", {0xE0, 0, 100}));
+  const auto calls = editor.Calls();
+  bool moved = false;
+  for (std::size_t i = before; i < calls.size(); ++i) {
+    moved = moved || calls[i].find("Mixer.SetFader(") != std::string::npos;
+  }
+  EXPECT_TRUE(moved);
+#endif
+
+  EXPECT_EQ(plugin->Disconnect(second), 0);
+  EXPECT_EQ(entry.DeletePluginInstance(first), 0);
+  instance = second;
+  Stop();
+  ports->Reset();
+  EXPECT_EQ(editor.Errors(), 0);
+#ifndef _WIN32
+  ::unsetenv("TROVIA_SIM_HOME");
+  std::filesystem::remove_all(home);
+#endif
+}
+
+// A host that calls through a handle it already let go gets an error, not a crash.
+TEST_F(PluginEntryTest, HandlesTheHostLetGoAreRefused) {
+  Start(2);
+  ASSERT_EQ(entry.CreatePluginInstance(&instance), 0);
+  void* surface = nullptr;
+  ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &surface), 0);
+  const auto* base =
+      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
+  ASSERT_NE(base, nullptr);
+  void* mixerRef = nullptr;
+  ASSERT_EQ(base->GetMixerRef(surface, &mixerRef), 0);
+  const auto* mixer =
+      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
+  ASSERT_EQ(plugin->Disconnect(instance), 0);
+
+  EXPECT_EQ(base->Idle(surface), kErrorBadParameter);
+  EXPECT_EQ(mixer->MixerChanged(mixerRef), kErrorBadParameter);
+  EXPECT_EQ(plugin->Disconnect(instance), 0);  // a living instance without a surface
+  ASSERT_EQ(entry.DeletePluginInstance(instance), 0);
+  void* stale = instance;
+  instance = nullptr;
+  EXPECT_EQ(entry.DeletePluginInstance(stale), kErrorBadParameter);
+  void* out = nullptr;
+  EXPECT_EQ(plugin->Connect(stale, editor.HostReference(), &out), kErrorBadParameter);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(plugin->Disconnect(stale), kErrorBadParameter);
+  EXPECT_EQ(plugin->ShowSettingsDialog(stale, nullptr), kErrorBadParameter);
+  Stop();
 }
 
 #ifndef _WIN32
