@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ std::string BuildPath(const std::string& path) {
 class PluginEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    (void)ports->Available();  // loads the ports' winmm.dll first (see below)
     std::string error;
     ASSERT_TRUE(library.Open(BuildPath(TROVIA_PLUGIN_PATH), error)) << error;
     entryPoint = reinterpret_cast<EntryPointFn>(library.Symbol("EntryPoint", error));
@@ -64,6 +66,9 @@ class PluginEntryTest : public ::testing::Test {
     entry.Shutdown();
   }
 
+  // Made before the plug-in is loaded: under Wine this loads the test winmm.dll, which the
+  // plug-in's own import then finds in memory instead of the system's.
+  std::unique_ptr<hostsim::ControllerPorts> ports = hostsim::ControllerPorts::Create();
   hostsim::Transcript transcript;
   hostsim::SimulatedEditor editor{transcript};
   hostsim::DynamicLibrary library;
@@ -229,7 +234,6 @@ TEST_F(PluginEntryTest, DisconnectingOneInstanceLeavesTheOtherRunning) {
       << "TX\nL0\nP 0 chfader 1\n";
   ::setenv("TROVIA_SIM_HOME", home.c_str(), 1);
 #endif
-  auto ports = hostsim::ControllerPorts::Create();
   ASSERT_TRUE(ports->Available()) << ports->Why();
   ASSERT_TRUE(ports->Attach("Two Desk", "Two Desk"));
   Start(1);
