@@ -133,8 +133,10 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   void SendPipeLine(const std::string& line);
   void ShowMessage(const std::string& text);
 
-  // --- Host strings.
+  // --- Host strings. Only a string the editor made is disposed: one MakeHostString answered true
+  // for, or one a host call filled and answered success for; a refused call made none.
   std::string HostStringToText(const HostString& string);
+  // Text that is not valid UTF-8 reaches the editor with U+FFFD in place of the bad bytes.
   bool MakeHostString(const std::string& text, HostString& out);
   void DisposeHostString(HostString& string);
 
