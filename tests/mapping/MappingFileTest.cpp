@@ -101,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "L1\nK 5 internal none\nC 16 chfader abc\nK 6 internal none\n", false, 1, 0, 1,
                    true},
         RecordCase{"ShortOutputRecordEndsRead", "L4\nO\nL1\n", false, 4, 0, 0, true},
-        RecordCase{"ReservedAndOtherLetters", "D anything\nZ 1 2 3\nL5\n", true, 5, 0, 0, true}),
+        RecordCase{"ReservedAndOtherLetters", "D anything\nZ 1 2 3\nL5\n", true, 5, 0, 0, true},
+        // Numbers that are not finite would reach the editor: the line is skipped, the read
+        // goes on.
+        RecordCase{"NotANumberRangeSkipsTheLine",
+                   "L1\nK 7 lumetri Lumetri.Basic.Tint range nan nan\nK 8 internal none\n", true, 1,
+                   0, 1, true},
+        RecordCase{"InfiniteStepSkipsTheLine",
+                   "L1\nK 7 lumetri Lumetri.Basic.Tint range inf -inf step inf\n"
+                   "K 8 internal none\n",
+                   true, 1, 0, 1, true}),
     CaseName());
 
 TEST_F(MappingFileTest, KindLettersOtherThanKCPCreateNothing) {
