@@ -212,8 +212,8 @@ float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
   std::int32_t status = -1;
   if (host->MakeHostString(name, hostName)) {
     status = suite->ChangeValue(suites.lumetriRef, &hostName, increment, &value);
+    host->DisposeHostString(hostName);
   }
-  host->DisposeHostString(hostName);
   if (status != 0) {
     // No new value to show: the controls keep what they show.
     zv::Log("CMIDISetLumetriAction::ApplyDelta() %s: host error %d", name.c_str(), status);
@@ -267,8 +267,8 @@ void CMIDISetLumetriAction::Reset() {
   std::int32_t status = -1;
   if (host->MakeHostString(name, hostName)) {
     status = suite->ResetValue(suites.lumetriRef, &hostName, &value);
+    host->DisposeHostString(hostName);
   }
-  host->DisposeHostString(hostName);
   if (status != 0) {
     zv::Log("CMIDISetLumetriAction::Reset() %s: host error %d", name.c_str(), status);
     return;

@@ -14,6 +14,7 @@
 #include "midi/CMIDIManager.h"
 #include "support/Clock.h"
 #include "support/Log.h"
+#include "support/TextConversion.h"
 
 namespace ZelvaneMidi {
 
@@ -176,16 +177,16 @@ void MidiControlSurface::Connect(void* hostReference) {
     suites.command->GetCommandCount(suites.commandRef, &count);
     for (std::uint32_t i = 0; i < count; ++i) {
       HostString s1{}, s2{}, s3{}, s4{};
-      if (suites.command->GetCommand(suites.commandRef, i, &s1, &s2, &s3, &s4) == 0) {
-        const std::string id = HostStringToText(s3);
-        const std::string name = HostStringToText(s4);
-        std::lock_guard<std::mutex> lock(mCacheLock);
-        commands.emplace(id, name);  // an existing id keeps its name
-      }
+      // Only strings the editor made are disposed: a refused call made none.
+      if (suites.command->GetCommand(suites.commandRef, i, &s1, &s2, &s3, &s4) != 0) continue;
+      const std::string id = HostStringToText(s3);
+      const std::string name = HostStringToText(s4);
       DisposeHostString(s1);
       DisposeHostString(s2);
       DisposeHostString(s3);
       DisposeHostString(s4);
+      std::lock_guard<std::mutex> lock(mCacheLock);
+      commands.emplace(id, name);  // an existing id keeps its name
     }
   }
 }
@@ -347,12 +348,13 @@ std::string MidiControlSurface::GetTimeDisplay() {
   if (suites.transport && suites.transport->GetTimeDisplay) {
     std::int32_t format = 0;
     HostString time{};
-    suites.transport->GetTimeDisplay(suites.transportRef, &format, 12, &time);
-    if (format == 2) {
-      text = HostStringToText(time);
-      DotTimeText(text);
+    if (suites.transport->GetTimeDisplay(suites.transportRef, &format, 12, &time) == 0) {
+      if (format == 2) {
+        text = HostStringToText(time);
+        DotTimeText(text);
+      }
+      DisposeHostString(time);
     }
-    DisposeHostString(time);
   }
   zv::Log("MidiControlSurface::GetTimeDisplay() %s", text.c_str());
   return text;
@@ -368,9 +370,10 @@ float MidiControlSurface::ReadLumetri(const std::string& name, float preset) {
   float value = preset;
   if (!suites.lumetri || !suites.lumetri->GetValue) return value;
   HostString hostName{};
-  if (MakeHostString(name, hostName))
+  if (MakeHostString(name, hostName)) {
     suites.lumetri->GetValue(suites.lumetriRef, &hostName, &value);
-  DisposeHostString(hostName);
+    DisposeHostString(hostName);
+  }
   return value;
 }
 
@@ -679,8 +682,8 @@ std::string MidiControlSurface::GetComponentParameterName(std::uint32_t componen
   if (suites.mixer->GetParameterName(suites.mixerRef, channelId, component, parameter, &name) ==
       0) {
     text = HostStringToText(name);
+    DisposeHostString(name);
   }
-  DisposeHostString(name);
   return text;
 }
 
@@ -856,8 +859,8 @@ std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uin
   if (suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(strip), maxLength, &name) ==
       0) {
     text = HostStringToText(name);
+    DisposeHostString(name);
   }
-  DisposeHostString(name);
   return text;
 }
 
@@ -873,8 +876,10 @@ std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_
     auto hostText = [this](auto call) {
       HostString s{};
       std::string text;
-      if (call(s) == 0) text = HostStringToText(s);
-      DisposeHostString(s);
+      if (call(s) == 0) {
+        text = HostStringToText(s);
+        DisposeHostString(s);
+      }
       return text;
     };
     if (strip == 1) {
@@ -959,10 +964,10 @@ void MidiControlSurface::SetLumetriValue(const std::string& name, float value) {
   const float current = ReadLumetri(name, 0.0f);
   HostString hostName{};
   float newValue = current;
-  if (MakeHostString(name, hostName) && suites.lumetri->ChangeValue) {
+  if (suites.lumetri->ChangeValue && MakeHostString(name, hostName)) {
     suites.lumetri->ChangeValue(suites.lumetriRef, &hostName, value - current, &newValue);
+    DisposeHostString(hostName);
   }
-  DisposeHostString(hostName);
   SetLumetriCache(name, newValue);
 }
 
@@ -984,10 +989,11 @@ void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum
     float high = 0.0f;
     const bool ok = suites.lumetri->GetParameterInfo(suites.lumetriRef, i, &parameter, &second,
                                                      &low, &high) == 0;
-    const std::string text = ok ? HostStringToText(parameter) : std::string();
+    if (!ok) continue;  // a refused call made no strings
+    const std::string text = HostStringToText(parameter);
     DisposeHostString(parameter);
     DisposeHostString(second);
-    if (ok && text == name) {
+    if (text == name) {
       minimum = low;
       maximum = high;
       return;
@@ -999,9 +1005,12 @@ void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::stri
   const HostSuites suites = Suites();
   HostString hostScope{};
   HostString hostId{};
-  MakeHostString(scope, hostScope);
-  MakeHostString(commandId, hostId);
-  if (suites.command && suites.command->ExecuteCommand) {
+  const bool madeScope = MakeHostString(scope, hostScope);
+  const bool madeId = MakeHostString(commandId, hostId);
+  if (!madeScope || !madeId) {
+    zv::Log("ExcuteCommand() %s %s: the editor made no string for it", scope.c_str(),
+            commandId.c_str());
+  } else if (suites.command && suites.command->ExecuteCommand) {
     const std::int32_t status =
         suites.command->ExecuteCommand(suites.commandRef, &hostScope, &hostId);
     if (status != 0) {
@@ -1011,8 +1020,8 @@ void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::stri
       zv::Log("%s [0x%02X] : %.4s", "ExcuteCommand() error", static_cast<unsigned>(status), chars);
     }
   }
-  DisposeHostString(hostScope);
-  DisposeHostString(hostId);
+  if (madeScope) DisposeHostString(hostScope);
+  if (madeId) DisposeHostString(hostId);
 }
 
 void MidiControlSurface::SendPipeLine(const std::string& line) {
@@ -1064,8 +1073,9 @@ std::string MidiControlSurface::HostStringToText(const HostString& string) {
 bool MidiControlSurface::MakeHostString(const std::string& text, HostString& out) {
   const HostSuites suites = Suites();
   out = HostString{};
+  // The editor takes UTF-8 only, and names from mapping files or devices may be any bytes.
   return suites.strings && suites.strings->MakeFromUTF8 &&
-         suites.strings->MakeFromUTF8(text.c_str(), &out) == 0;
+         suites.strings->MakeFromUTF8(zv::ToValidUtf8(text).c_str(), &out) == 0;
 }
 
 void MidiControlSurface::DisposeHostString(HostString& string) {

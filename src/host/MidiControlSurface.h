@@ -159,8 +159,10 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   // acquire and release of Connect.
   void UseSuites(const HostSuites& suites);
 
-  // --- Host strings.
+  // --- Host strings. Only a string the editor made is disposed: one MakeHostString answered true
+  // for, or one a host call filled and answered success for; a refused call made none.
   std::string HostStringToText(const HostString& string);
+  // Text that is not valid UTF-8 reaches the editor with U+FFFD in place of the bad bytes.
   bool MakeHostString(const std::string& text, HostString& out);
   void DisposeHostString(HostString& string);
 

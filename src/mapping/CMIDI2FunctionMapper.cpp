@@ -27,6 +27,7 @@
 #include "support/Clock.h"
 #include "support/Log.h"
 #include "support/Settings.h"
+#include "support/UserFiles.h"
 
 namespace {
 
@@ -67,54 +68,27 @@ FeedbackRecord PitchBendRecord(std::uint8_t channel, std::uint16_t value14) {
   return FeedbackRecord::PitchBend(channel, value14);
 }
 
-// The characters that cannot be part of a mapping file's name.
-bool IsForbiddenInFileName(char c) {
-  switch (c) {
-    case '/':
-    case '\\':
-    case '?':
-    case '%':
-    case '*':
-    case ':':
-    case '|':
-    case '"':
-    case '<':
-    case '>':
-    case ',':
-    case ';':
-    case '=':
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 CMIDI2FunctionMapper::CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* hostObject,
                                            CMIDIDevice* dev)
     : host(hostObject), device(dev) {
   InitLayers();
-  const zv::filesystempath path = GetMappingFilePath();
-  if (!LoadMappingFile(path)) {
-    // A file that exists but could not be read whole is the user's work: keep a copy before the
-    // defaults are saved over it.
+  zv::filesystempath path = GetMappingFilePath();
+  if (!path.empty()) {
+    // A name with characters that file names cannot hold had them removed by earlier versions:
+    // until this device has a file of its own, its mapping is in the file of that name.
     std::error_code ec;
-    const auto fsPath = zv::platform::ToFsPath(path.native());
-    if (!path.empty() && std::filesystem::exists(fsPath, ec)) {
-      const zv::filesystempath backup(path.u8string() + ".bak");
-      std::filesystem::copy_file(fsPath, zv::platform::ToFsPath(backup.native()),
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) {
-        zv::Log("CMIDI2FunctionMapper() could not keep %s: %s", backup.u8string().c_str(),
-                ec.message().c_str());
-      } else {
-        zv::Log("CMIDI2FunctionMapper() %s could not be read; kept a copy as %s",
-                path.u8string().c_str(), backup.u8string().c_str());
-      }
+    const zv::filesystempath cleaned =
+        zv::GetUserFolder() / (zv::CleanedFileStemOf(device->mName) + ".dat");
+    if (cleaned != path && !std::filesystem::exists(zv::platform::ToFsPath(path.native()), ec) &&
+        !ec && std::filesystem::exists(zv::platform::ToFsPath(cleaned.native()), ec)) {
+      zv::Log("CMIDI2FunctionMapper() %s: reading %s; saved as %s from now on",
+              device->mName.c_str(), cleaned.u8string().c_str(), path.u8string().c_str());
+      path = cleaned;
     }
-    LoadDefaultMapping();
   }
+  if (!LoadMappingFile(path)) LoadDefaultMapping();
 }
 
 CMIDI2FunctionMapper::~CMIDI2FunctionMapper() = default;
@@ -127,11 +101,7 @@ void CMIDI2FunctionMapper::InitLayers() {
 zv::filesystempath CMIDI2FunctionMapper::GetMappingFilePath() const {
   zv::filesystempath folder = zv::GetUserFolder();
   if (folder.empty()) return folder;
-  std::string name;
-  for (const char c : device->mName + ".dat") {
-    if (!IsForbiddenInFileName(c)) name += c;
-  }
-  return folder / name;
+  return folder / (zv::FileStemOf(device->mName) + ".dat");
 }
 
 void CMIDI2FunctionMapper::ClearLists() {
@@ -149,20 +119,48 @@ void CMIDI2FunctionMapper::SortLists() {
 bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
   zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s", device->mName.c_str());
   if (path.empty()) return false;
-  // Read the whole file first and close it: a refused protocol change saves over this very file
-  // while its lines are applied, and Windows cannot replace a file that is still open.
-  std::stringstream text;
-  {
-    std::ifstream in(zv::platform::ToFsPath(path.native()));
-    if (!in) return false;
-    text << in.rdbuf();
+  // The file is the user's work. Whatever is not taken from it whole is kept as a copy before
+  // anything can write over it; a file that can be neither read nor copied is never written
+  // until the next start (fileProtected), however this mapper is saved or reset meanwhile.
+  std::string contents;
+  switch (zv::ReadUserFile(path, contents)) {
+    case zv::UserFileRead::kMissing:
+      return false;
+    case zv::UserFileRead::kUnreadable:
+      if (zv::KeepBackup(path)) {
+        zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s could not be read; kept a copy",
+                device->mName.c_str(), path.u8string().c_str());
+      } else {
+        fileProtected = true;
+        zv::Log(
+            "CMIDI2FunctionMapper::LoadMappingFile() %s: %s could be neither read nor "
+            "copied; the defaults are used and the file is left alone until the next start",
+            device->mName.c_str(), path.u8string().c_str());
+      }
+      return false;
+    case zv::UserFileRead::kRead:
+      break;
   }
-  text.clear();  // an empty file leaves the stream failed, yet it is a valid (empty) mapping
-  return ReadMapping(text);
+  std::istringstream text(contents);
+  const bool complete = ReadMapping(text);
+  if (!complete || skippedLines > 0) {
+    if (zv::KeepBackup(path)) {
+      zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s was not read whole; kept a copy",
+              device->mName.c_str(), path.u8string().c_str());
+    } else {
+      fileProtected = true;
+      zv::Log(
+          "CMIDI2FunctionMapper::LoadMappingFile() %s: %s was not read whole and could not "
+          "be copied; it is left alone until the next start",
+          device->mName.c_str(), path.u8string().c_str());
+    }
+  }
+  return complete;
 }
 
 bool CMIDI2FunctionMapper::ReadMapping(std::istream& in) {
   loading = true;
+  skippedLines = 0;
   ClearLists();
   bool complete = true;
   std::string line;
@@ -217,31 +215,42 @@ void CMIDI2FunctionMapper::ApplyLine(const std::string& line) {
 }
 
 void CMIDI2FunctionMapper::ApplyBindingLine(const std::string& line) {
+  if (!FileBindingLine(line)) {
+    ++skippedLines;
+    zv::Log("CMIDI2FunctionMapper::ApplyLine() %s: line skipped: \"%s\"", device->mName.c_str(),
+            line.c_str());
+  }
+}
+
+bool CMIDI2FunctionMapper::FileBindingLine(const std::string& line) {
   std::istringstream words(line);
   std::string kindToken;
   std::string numberToken;
   std::string typeToken;
-  if (!(words >> kindToken >> numberToken >> typeToken)) return;
+  if (!(words >> kindToken >> numberToken >> typeToken)) return false;
   std::uint32_t number = 0;
   try {
     number = NumberParsing::Stoul(numberToken);
   } catch (const std::exception&) {
-    return;  // an unreadable control number drops the line only
+    return false;  // an unreadable control number drops the line only
   }
   const std::uint32_t type = ActionTypeFromKeyword(typeToken);
-  if (type == kActionNone) return;
+  if (type == kActionNone) return false;
   const auto position = words.tellg();
-  if (position < 0 || static_cast<std::size_t>(position) >= line.size()) return;
+  if (position < 0 || static_cast<std::size_t>(position) >= line.size()) return false;
   const std::string arguments = line.substr(static_cast<std::size_t>(position));
   const char kind = kindToken[0];
   CMIDIActionPtr action =
       CreateAction(type, static_cast<std::uint8_t>(number), arguments, kind, this);
-  if (!action) return;
+  if (!action) return false;
   if (kind == 'K') {
     AddKeyBinding(action);
   } else if (kind == 'C' || kind == 'P') {
     AddControlBinding(action);
+  } else {
+    return false;
   }
+  return true;
 }
 
 void CMIDI2FunctionMapper::ApplyTypeLine(const std::string& line) {
@@ -252,8 +261,15 @@ void CMIDI2FunctionMapper::ApplyTypeLine(const std::string& line) {
   if (!device->mTypeSwitched) {
     static const std::string kSwitchable = "EKMXY";
     if (kSwitchable.find(oldType) == std::string::npos) {
-      ResetMapping();
-      throw std::runtime_error("protocol change not allowed");
+      // A file made for another model (copied over from another controller): this model cannot
+      // switch, so the file is read as one of its own and the user's bindings stay. The file
+      // is not taken whole, so a copy of it is kept before it is next written.
+      ++skippedLines;
+      zv::Log(
+          "CMIDI2FunctionMapper::LoadMappingFile() %s: protocol change not allowed (%c to "
+          "%c); the rest of the file is read for %c",
+          device->mName.c_str(), oldType, newType, oldType);
+      return;
     }
   }
   device->SwitchType(newType);
@@ -303,6 +319,11 @@ bool CMIDI2FunctionMapper::SaveMappingFile() {
   if (path.empty()) {
     zv::Log("CMIDI2FunctionMapper::SaveMappingFile() %s: no per-user folder",
             device->mName.c_str());
+  } else if (fileProtected) {
+    zv::Log(
+        "CMIDI2FunctionMapper::SaveMappingFile() %s: the mapping file could not be read at "
+        "start; left alone until the next start",
+        device->mName.c_str());
   } else {
     saved = zv::WriteFileAtomically(path, WriteMapping());
   }

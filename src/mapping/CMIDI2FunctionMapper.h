@@ -33,9 +33,12 @@ class CMIDI2FunctionMapper {
   // Construction and files.
   void InitLayers();
   zv::filesystempath GetMappingFilePath() const;
+  // False when the file is missing, unreadable or ended by a bad line. A file not taken whole is
+  // copied to NAME.dat.bak first; one that can be neither read nor copied sets fileProtected.
   bool LoadMappingFile(const zv::filesystempath& path);
   // Reads mapping-file text over the current mapping; false when a line ended the read.
   bool ReadMapping(std::istream& in);
+  // Writes the mapping file (unless it is protected) and the device settings.
   bool SaveMappingFile();
   void LoadDefaultMapping();
   void ResetMapping();
@@ -124,6 +127,11 @@ class CMIDI2FunctionMapper {
   bool showInfo = false;
   bool infoSent = false;
   bool loading = false;
+  // The mapping file exists but could be neither read nor copied: it is never written until the
+  // next start, so the user's work in it survives a locked or unreadable moment.
+  bool fileProtected = false;
+  // Lines of the last read that were skipped or refused.
+  std::size_t skippedLines = 0;
 
  private:
   void ClearLists();
@@ -131,6 +139,8 @@ class CMIDI2FunctionMapper {
   void FileInto(BindingList& list, const CMIDIActionPtr& action);
   void EnsureBinding(BindingList& list, const CMIDIAction& action);
   void ApplyBindingLine(const std::string& line);
+  // False when the line files no binding.
+  bool FileBindingLine(const std::string& line);
   void ApplyTypeLine(const std::string& line);
   void SendToPipe(const std::string& line);
   void SetEnabled(bool on);

@@ -1,5 +1,6 @@
 #include "mapping/CMIDIActionFactory.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "actions/CMIDIChannelStateAction.h"
@@ -15,6 +16,7 @@
 #include "actions/CMIDIToggleAction.h"
 #include "actions/CMIDITransportAction.h"
 #include "mapping/NumberParsing.h"
+#include "support/Log.h"
 
 namespace {
 
@@ -42,6 +44,14 @@ CMIDIActionPtr CreateLumetriAction(std::uint8_t number, const std::string& param
       tokens >> step;
       action->step = NumberParsing::Stof(step);
     }
+  }
+  // These numbers reach the editor: "nan", "inf" or a range too wide to scale over would send it
+  // values that are not numbers.
+  if (!std::isfinite(action->rangeMin) || !std::isfinite(action->rangeMax) ||
+      !std::isfinite(action->rangeMax - action->rangeMin) || !std::isfinite(action->step)) {
+    zv::Log("CreateAction() lumetri %s: a range or step that is not a finite number",
+            parameterId.c_str());
+    return nullptr;
   }
   return action;
 }

@@ -8,11 +8,13 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "support/AtomicFile.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 #include "support/Settings.h"
+#include "support/UserFiles.h"
 
 namespace {
 
@@ -38,16 +40,14 @@ std::uint32_t ModeOfKeyword(const std::string& keyword) {
   return 0;
 }
 
-// A name the file system accepts: the characters Windows refuses in file names are dropped (the
-// same ones the mapping file's name drops), so that a port name like "Port: 1" or "A/B" still
-// gets a settings file in the settings folder rather than a failed write or a stray stream.
-std::string FileNameOf(const std::string& name) {
-  static const std::string kForbidden = "/\\?%*:|\"<>,;=";
-  std::string result;
-  for (const char c : name) {
-    if (kForbidden.find(c) == std::string::npos) result += c;
-  }
-  return result;
+// The settings file of that stem, in the settings folder (created when missing); empty when
+// there is no roaming folder.
+zv::filesystempath DeviceSettingsPathFor(const std::string& stem) {
+  zv::filesystempath folder(zv::platform::KnownFolder::RoamingAppData);
+  if (folder.empty()) return folder;
+  folder.append(kDeviceSettingsFolder);
+  zv::platform::CreateDirectoryTree(folder.native());
+  return folder / (stem + "_cfg.dat");
 }
 
 bool IsNumberWord(const std::string& word) {
@@ -357,17 +357,21 @@ void CMIDIDevice::RebuildForType() {
 }
 
 zv::filesystempath CMIDIDevice::GetDeviceSettingsPath() const {
-  zv::filesystempath folder(zv::platform::KnownFolder::RoamingAppData);
-  if (folder.empty()) return folder;
-  folder.append(kDeviceSettingsFolder);
-  zv::platform::CreateDirectoryTree(folder.native());
-  return folder / FileNameOf(mName + "_cfg.dat");
+  // Characters Windows refuses in file names are written as codes (zv::FileStemOf), so that
+  // "Port:1" and "Port1" keep settings of their own.
+  return DeviceSettingsPathFor(zv::FileStemOf(mName));
 }
 
 void CMIDIDevice::LoadDeviceSettings() {
   if (!mPerControlModes) return;
-  const zv::filesystempath path = GetDeviceSettingsPath();
+  zv::filesystempath path = GetDeviceSettingsPath();
   if (path.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(zv::platform::ToFsPath(path.native()), ec) && !ec) {
+    // Earlier versions removed those characters instead: until the device has a file of its
+    // own, its settings are in the file of that name.
+    path = DeviceSettingsPathFor(zv::CleanedFileStemOf(mName));
+  }
   std::ifstream in(zv::platform::ToFsPath(path.native()));
   ReadDeviceSettings(in);
 }

@@ -363,22 +363,22 @@ void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length
   }
 }
 
-void CMIDIManager::AppendSysEx(CMIDIDevice* device, const std::uint8_t* data,
-                               std::uint16_t length) {
+void CMIDIManager::AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, std::size_t length) {
   std::vector<std::uint8_t>& buffer = device->mSysExBuffer;
   const std::size_t start = buffer.size();
   buffer.insert(buffer.end(), data, data + length);
-  if (std::find(buffer.begin() + static_cast<std::ptrdiff_t>(start), buffer.end(), 0xF7) ==
-      buffer.end()) {
-    if (buffer.size() > kMaxSysExBytes) {
-      zv::Log("CMIDIManager::AppendSysEx() %s: no end after %u bytes, dropped",
-              device->mName.c_str(), static_cast<unsigned>(buffer.size()));
-      buffer.clear();
-      buffer.shrink_to_fit();
-      device->mInSysEx = false;
-    }
+  const bool ended = std::find(buffer.begin() + static_cast<std::ptrdiff_t>(start), buffer.end(),
+                               0xF7) != buffer.end();
+  if (buffer.size() > kMaxSysExBytes) {
+    // Too long for a driver to be told its length: dropped whole, never handed over cut short.
+    zv::Log("CMIDIManager::AppendSysEx() %s: %s after %u bytes, dropped", device->mName.c_str(),
+            ended ? "message too long" : "no end", static_cast<unsigned>(buffer.size()));
+    buffer.clear();
+    buffer.shrink_to_fit();
+    device->mInSysEx = false;
     return;
   }
+  if (!ended) return;
   device->mInSysEx = false;
   device->mHasSentData = true;
   const auto size = static_cast<std::uint16_t>(buffer.size());

@@ -30,8 +30,10 @@ class CMIDIManager {
   static constexpr std::int64_t kQueuePauseNanoseconds = 50'000'000;
   static constexpr std::int64_t kUpdateQuietNanoseconds = 250'000'000;
   static constexpr std::int64_t kReadyPollNanoseconds = 50'000'000;
-  // A system-exclusive message is never longer than this; a device that never ends one is cut off.
-  static constexpr std::size_t kMaxSysExBytes = 64 * 1024;
+  // A system-exclusive message is never longer than this (64 KiB less the one byte a driver's
+  // 16-bit length cannot count): a longer one is dropped whole, and a device that never ends one
+  // is cut off. Input buffers of the back ends are never larger either.
+  static constexpr std::size_t kMaxSysExBytes = 0xFFFF;
 
   virtual void Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) = 0;  // 0
   virtual void SendSysEx(const std::uint8_t* data, std::uint16_t length,
@@ -85,7 +87,7 @@ class CMIDIManager {
   // What the platform's input callback does with a 3-byte short message of a device.
   void HandleShortMessage(CMIDIDevice* device, const std::uint8_t* bytes);
   void ProcessMessage(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
-  void AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, std::uint16_t length);
+  void AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, std::size_t length);
   void Enqueue(const std::uint8_t* message, CMIDIDevice* device);
   void StartQueueThread();
   void QueueThread();

@@ -1,5 +1,6 @@
 #include "support/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +21,10 @@ namespace {
 std::mutex gLogMutex;
 std::atomic<std::FILE*> gStream{nullptr};
 
+// The formatted text, cut after kMaxLogTextBytes bytes (never inside a UTF-8 character) with a
+// note of how much was cut: a line quotes outside text (a settings value, a file line, a device
+// name), and one bad value must not turn into a line of megabytes. Only the kept part is ever
+// held in memory.
 TROVIA_PRINTF(1, 0) std::string FormatV(const char* format, va_list args) {
   char small[512];
   va_list copy;
@@ -27,10 +32,19 @@ TROVIA_PRINTF(1, 0) std::string FormatV(const char* format, va_list args) {
   const int needed = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
   if (needed < 0) return {};
-  if (static_cast<std::size_t>(needed) < sizeof small) return std::string(small, needed);
-  std::string text(static_cast<std::size_t>(needed) + 1, '\0');
+  const auto length = static_cast<std::size_t>(needed);
+  if (length < sizeof small) return std::string(small, length);
+  // One byte beyond the limit is kept, so that a cut can see whether it falls inside a character.
+  std::string text(std::min(length, kMaxLogTextBytes + 1) + 1, '\0');
   std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<std::size_t>(needed));
+  if (length <= kMaxLogTextBytes) {
+    text.resize(length);
+    return text;
+  }
+  std::size_t kept = kMaxLogTextBytes;
+  while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
+  text.resize(kept);
+  text += "... (" + std::to_string(length - kept) + " bytes cut)";
   return text;
 }
 
@@ -115,11 +129,13 @@ void LogHex(const char* label, const std::uint8_t* bytes, std::uint16_t count) {
   text += ": ";
   text += label ? label : "";
   text += " {";
+  const std::uint16_t shown = count < kMaxLogHexBytes ? count : kMaxLogHexBytes;
   char item[8];
-  for (std::uint16_t i = 0; i < count; ++i) {
+  for (std::uint16_t i = 0; i < shown; ++i) {
     std::snprintf(item, sizeof item, "0x%02X,", static_cast<unsigned>(bytes[i]));
     text += item;
   }
+  if (shown < count) text += "... (" + std::to_string(count - shown) + " bytes cut)";
   text += "};\n";
   Write(text);
 }

@@ -5,6 +5,7 @@
 // whole. Outside text (device names, file contents, server answers) is always an argument of a
 // fixed format ("%s"), never the format itself.
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__clang__)
@@ -20,6 +21,10 @@ namespace zv {
 // Text written at each opening of the log.
 inline constexpr char kLogSeparator[] = "\n===============================\n";
 inline constexpr char kLogFileName[] = "Miravent.log";
+// The longest text one Log or LogRaw call writes (timestamp aside), and the most bytes one LogHex
+// call shows. Longer text is cut and ends with "... (N bytes cut)".
+inline constexpr std::size_t kMaxLogTextBytes = 8192;
+inline constexpr std::uint16_t kMaxLogHexBytes = 1024;
 
 // (Re)opens the log for appending when the file exists; otherwise the log stays closed.
 void OpenLog();

@@ -86,4 +86,6 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::string ToValidUtf8(std::string_view text) { return Utf16ToUtf8(Utf8ToUtf16(text)); }
+
 }  // namespace zv

@@ -12,5 +12,7 @@ namespace zv {
 // Converts at most maxUnits UTF-16 units' worth of text (a code point is never split).
 std::u16string Utf8ToUtf16(std::string_view text, std::size_t maxUnits = std::u16string::npos);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The text with each malformed sequence replaced by U+FFFD, for receivers that take UTF-8 only.
+std::string ToValidUtf8(std::string_view text);
 
 }  // namespace zv

@@ -57,6 +57,19 @@ void TestFolders::WriteText(const filesystempath& path, const std::string& text)
   ASSERT_TRUE(out.good()) << path.u8string();
 }
 
+std::string TestFolders::ReadBytes(const filesystempath& path) {
+  std::ifstream in(Fs(path), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TestFolders::WriteBytes(const filesystempath& path, const std::string& bytes) {
+  std::ofstream out(Fs(path), std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path.u8string();
+}
+
 void TestFolders::MakeDirectory(const filesystempath& path) {
   std::error_code ec;
   std::filesystem::create_directories(Fs(path), ec);

@@ -18,6 +18,9 @@ class TestFolders : public ::testing::Test {
   // Reads and writes in text mode, as the product does.
   static std::string ReadText(const filesystempath& path);
   static void WriteText(const filesystempath& path, const std::string& text);
+  // Byte for byte, with no line-end translation.
+  static std::string ReadBytes(const filesystempath& path);
+  static void WriteBytes(const filesystempath& path, const std::string& bytes);
   static void MakeDirectory(const filesystempath& path);
   static void Remove(const filesystempath& path);
 

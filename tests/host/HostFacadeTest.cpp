@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "SimulatedEditor.h"
 #include "TestFolders.h"
@@ -146,6 +147,79 @@ TEST_F(HostFacadeTest, LumetriCommandsAndShuttle) {
   EXPECT_TRUE(NewCalls().empty());
   surface->Shuttle(0, 8);
   EXPECT_TRUE(Has(NewCalls(), "Shuttle"));
+}
+
+// A refused call makes no string: the plug-in falls back, and disposes nothing it never received
+// (the editor counts disposing a string it never made as a fault of the plug-in).
+TEST_F(HostFacadeTest, RefusedCallsLeaveNoStringToDispose) {
+  const std::string lumetri = editor.WithState([](EditorState& s) { return s.lumetri.at(0).name; });
+  editor.WithState([](EditorState& s) {
+    s.selected = EditorState::TrackId(0);  // has component 101, "Track EQ"
+    return 0;
+  });
+  struct Case {
+    const char* call;
+    std::function<std::string()> run;
+    std::string fallback;
+  };
+  const Case cases[] = {
+      {"Mixer.GetChannelName", [&] { return surface->GetChannelName(2, 12, false); }, "A 2"},
+      {"Mixer.GetParameterName",
+       [&] { return surface->GetComponentParameterName(101, 0, EditorState::TrackId(0)); }, ""},
+      {"Mixer.GetComponentName",
+       [&] {
+         surface->componentMode = true;
+         const std::string name = surface->GetChannelName(1, 12, true);
+         surface->componentMode = false;
+         return name;
+       },
+       ""},
+      {"Mixer.GetParameterShortName",
+       [&] {
+         surface->componentMode = true;
+         const std::string name = surface->GetChannelName(2, 6, true);
+         surface->componentMode = false;
+         return name;
+       },
+       ""},
+      {"Transport.GetTimeDisplay", [&] { return surface->GetTimeDisplay(); }, "0"},
+      {"Lumetri.GetInfo",
+       [&] {
+         float low = 7.0f, high = 7.0f;
+         surface->GetLumetriRange(lumetri, low, high);
+         return std::to_string(low) + " " + std::to_string(high);
+       },
+       std::to_string(7.0f) + " " + std::to_string(7.0f)},
+  };
+  for (const Case& c : cases) {
+    editor.RefuseCall(c.call, true);
+    NewCalls();
+    EXPECT_EQ(c.run(), c.fallback) << c.call;
+    EXPECT_TRUE(Has(NewCalls(), std::string(c.call) + "(")) << c.call << " was not asked";
+    EXPECT_EQ(editor.Errors(), 0) << c.call;
+    editor.RefuseCall(c.call, false);
+  }
+
+  // The command table is read at connection.
+  surface.reset();
+  editor.RefuseCall("Command.Get", true);
+  surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(2, editor.Basic());
+  surface->Connect(editor.HostReference());
+  EXPECT_TRUE(editor.MatchCall("Command.Get("));
+  EXPECT_EQ(editor.Errors(), 0);
+}
+
+// The editor takes UTF-8 only; a command scope or id from a mapping file may be any bytes.
+TEST_F(HostFacadeTest, TextForTheEditorIsAlwaysUtf8) {
+  surface->ExcuteCommand("glob\xE9l", "cmd.file.\xFF");
+  editor.WithState([](EditorState& s) {
+    EXPECT_FALSE(s.executed.empty());
+    if (s.executed.empty()) return 0;
+    EXPECT_EQ(s.executed.back().scope, "glob\xEF\xBF\xBDl");
+    EXPECT_EQ(s.executed.back().id, "cmd.file.\xEF\xBF\xBD");
+    return 0;
+  });
+  EXPECT_EQ(editor.Errors(), 0);
 }
 
 }  // namespace

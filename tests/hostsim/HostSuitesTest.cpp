@@ -151,6 +151,11 @@ TEST_F(HostSimSuitesTest, MisusedHostStringsAreRefusedAndRecordedAsErrors) {
          forged.opaque[0] = 12345;
          return strings->Dispose(&forged);
        }},
+      {"dispose the empty string a refused call leaves",
+       [&](HostString&) {
+         HostString untouched{};
+         return strings->Dispose(&untouched);
+       }},
       {"make without an out pointer",
        [&](HostString&) { return strings->MakeFromUTF8("x", nullptr); }},
       {"make from text that is not UTF-8",

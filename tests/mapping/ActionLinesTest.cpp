@@ -153,18 +153,24 @@ TEST_P(ActionLineRejected, CreatesNothing) { EXPECT_EQ(Create(GetParam().line), 
 
 INSTANTIATE_TEST_SUITE_P(
     NoTarget, ActionLineRejected,
-    ::testing::Values(LineCase{"InternalUnknown", "K 7 internal nothing"},
-                      LineCase{"TransportWrongCase", "K 94 transport play"},
-                      LineCase{"TransportLongerWord", "K 94 transport Playing"},
-                      LineCase{"ChannelStateUnknown", "K 8 chstate 1 solo"},
-                      LineCase{"ChannelStateMissing", "K 8 chstate 1"},
-                      LineCase{"ToggleUnknown", "K 41 toggle fader15dB"},
-                      LineCase{"ModifierUnknown", "K 70 modifier shift"},
-                      LineCase{"MarkerUnknown", "K 70 marker Nudges"},
-                      LineCase{"CommandWithoutIdentifier", "K 80 command global"},
-                      LineCase{"CommandWithoutScope", "K 80 command  "},
-                      LineCase{"ShortcutFlagsTooShort", "K 82 shortcut cs Escape"},
-                      LineCase{"ShortcutWithoutFlags", "K 82 shortcut  "}),
+    ::testing::Values(
+        LineCase{"InternalUnknown", "K 7 internal nothing"},
+        LineCase{"TransportWrongCase", "K 94 transport play"},
+        LineCase{"TransportLongerWord", "K 94 transport Playing"},
+        LineCase{"ChannelStateUnknown", "K 8 chstate 1 solo"},
+        LineCase{"ChannelStateMissing", "K 8 chstate 1"},
+        LineCase{"ToggleUnknown", "K 41 toggle fader15dB"},
+        LineCase{"ModifierUnknown", "K 70 modifier shift"},
+        LineCase{"MarkerUnknown", "K 70 marker Nudges"},
+        LineCase{"CommandWithoutIdentifier", "K 80 command global"},
+        LineCase{"CommandWithoutScope", "K 80 command  "},
+        LineCase{"ShortcutFlagsTooShort", "K 82 shortcut cs Escape"},
+        LineCase{"ShortcutWithoutFlags", "K 82 shortcut  "},
+        // Numbers for the editor must be finite.
+        LineCase{"LumetriRangeNotANumber", "P 0 lumetri Lumetri.Basic.Tint range nan nan"},
+        LineCase{"LumetriRangeInfinite", "P 0 lumetri Lumetri.Basic.Tint range inf -inf step inf"},
+        LineCase{"LumetriStepInfinite", "P 0 lumetri Lumetri.Basic.Tint step infinity"},
+        LineCase{"LumetriRangeTooWideToScale", "P 0 lumetri Lumetri.Basic.Tint range -3e38 3e38"}),
     CaseName());
 
 // --- Numbers that cannot be read end a mapping-file read --------------------------------------

@@ -2,6 +2,7 @@
 
 #include "CaseName.h"
 #include "EngineFixture.h"
+#include "UnreadableFile.h"
 #include "actions/CMIDIInternalAction.h"
 #include "mapping/CMIDIActionFactory.h"
 
@@ -101,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "L1\nK 5 internal none\nC 16 chfader abc\nK 6 internal none\n", false, 1, 0, 1,
                    true},
         RecordCase{"ShortOutputRecordEndsRead", "L4\nO\nL1\n", false, 4, 0, 0, true},
-        RecordCase{"ReservedAndOtherLetters", "D anything\nZ 1 2 3\nL5\n", true, 5, 0, 0, true}),
+        RecordCase{"ReservedAndOtherLetters", "D anything\nZ 1 2 3\nL5\n", true, 5, 0, 0, true},
+        // Numbers that are not finite would reach the editor: the line is skipped, the read
+        // goes on.
+        RecordCase{"NotANumberRangeSkipsTheLine",
+                   "L1\nK 7 lumetri Lumetri.Basic.Tint range nan nan\nK 8 internal none\n", true, 1,
+                   0, 1, true},
+        RecordCase{"InfiniteStepSkipsTheLine",
+                   "L1\nK 7 lumetri Lumetri.Basic.Tint range inf -inf step inf\n"
+                   "K 8 internal none\n",
+                   true, 1, 0, 1, true}),
     CaseName());
 
 TEST_F(MappingFileTest, KindLettersOtherThanKCPCreateNothing) {
@@ -132,20 +142,145 @@ TEST_F(MappingFileTest, MissingFileLeavesNoBackup) {
   EXPECT_FALSE(Exists(filesystempath(MappingPath(device).u8string() + ".bak")));
 }
 
-TEST_F(MappingFileTest, FileNameDropsCharactersWindowsForbids) {
-  CMIDIDevice& device = AddDevice("A/B\\C?D%E*F:G|H\"I<J>K,L;M=N. x\xC3\xA9", 'X');
+struct FileNameCase {
+  const char* name;
+  const char* device;
+  const char* file;
+  friend void PrintTo(const FileNameCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class MappingFileNameTest : public MappingFileTest,
+                            public ::testing::WithParamInterface<FileNameCase> {};
+
+TEST_P(MappingFileNameTest, IsTheDeviceNameWithRefusedCharactersAsCodes) {
+  CMIDIDevice& device = AddDevice(GetParam().device, 'X');
   CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
-  EXPECT_EQ(mapper.GetMappingFilePath(), GetUserFolder() / "ABCDEFGHIJKLMN. x\xC3\xA9.dat");
+  EXPECT_EQ(mapper.GetMappingFilePath(), GetUserFolder() / GetParam().file);
 }
 
-TEST_F(MappingFileTest, ProtocolChangeRefusedForFixedModel) {
-  CMIDIDevice& device = AddDevice("BCF2000", 'G');
-  WriteMapping(device, "L1\nK 7 internal viewFunctions\nTX\nK 8 internal none\n");
-  CMIDI2FunctionMapper mapper(surface.get(), &device);
-  EXPECT_EQ(device.mType, 'G');
-  EXPECT_TRUE(mapper.keyFunctions.empty());
-  // The mapping was reset and saved over the file right away.
-  EXPECT_EQ(ReadText(MappingPath(device)).substr(0, 22), "# Device Protocol \nTG\n");
+INSTANTIATE_TEST_SUITE_P(
+    Names, MappingFileNameTest,
+    ::testing::Values(
+        // Existing users' files keep their names: only names with refused characters change.
+        FileNameCase{"PlainNameAsItIs", "MIDIIN2 (nanoKONTROL2) x\xC3\xA9.",
+                     "MIDIIN2 (nanoKONTROL2) x\xC3\xA9..dat"},
+        FileNameCase{"BracesAloneAsTheyAre", "Pad {1}", "Pad {1}.dat"},
+        FileNameCase{"EveryRefusedCharacter", "A/B\\C?D%E*F:G|H\"I<J>K,L;M=N. x\xC3\xA9",
+                     "A{2F}B{5C}C{3F}D{25}E{2A}F{3A}G{7C}H{22}I{3C}J{3E}K{2C}L{3B}M{3D}N. "
+                     "x\xC3\xA9.dat"},
+        // With codes in use, a brace is a code too: "{:" and ":{3A}" stay apart.
+        FileNameCase{"BraceBesideACode", "Desk{:", "Desk{7B}{3A}.dat"},
+        FileNameCase{"CodeLookalikeBesideACode", "Desk:{3A}", "Desk{3A}{7B}3A}.dat"}),
+    CaseName());
+
+// Two controllers whose names differ only in characters a file name cannot hold once shared one
+// mapping file, and the last save won.
+TEST_F(MappingFileTest, NamesDifferingInRefusedCharactersKeepFilesOfTheirOwn) {
+  CMIDIDevice& colon = AddDevice("Desk:1", 'X');
+  CMIDIDevice& plain = AddDevice("Desk1", 'X');
+  for (const char* line : {"L1", "K 7 internal viewFunctions"}) {
+    processor->GetMapper(&colon)->ApplyLine(line);
+  }
+  for (const char* line : {"L1", "K 9 internal IncreaseLayer"}) {
+    processor->GetMapper(&plain)->ApplyLine(line);
+  }
+  processor->SaveAllMappings();
+
+  // Found again in either order.
+  for (const bool colonFirst : {true, false}) {
+    auto first =
+        std::make_unique<CMIDI2FunctionMapper>(surface.get(), colonFirst ? &colon : &plain);
+    auto second =
+        std::make_unique<CMIDI2FunctionMapper>(surface.get(), colonFirst ? &plain : &colon);
+    const CMIDI2FunctionMapper& forColon = colonFirst ? *first : *second;
+    const CMIDI2FunctionMapper& forPlain = colonFirst ? *second : *first;
+    EXPECT_NE(forColon.GetMappingFilePath(), forPlain.GetMappingFilePath());
+    ASSERT_EQ(forColon.keyFunctions.size(), 1u);
+    EXPECT_EQ(forColon.keyFunctions[0]->Line(), "K 7 internal viewFunctions");
+    ASSERT_EQ(forPlain.keyFunctions.size(), 1u);
+    EXPECT_EQ(forPlain.keyFunctions[0]->Line(), "K 9 internal IncreaseLayer");
+  }
+}
+
+// Earlier versions removed those characters: a device finds its mapping in the file of that name
+// until it has a file of its own, and leaves the old file as it was.
+TEST_F(MappingFileTest, FileOfTheEarlierNameIsReadUntilTheDeviceHasItsOwn) {
+  CMIDIDevice& device = AddDevice("Desk:1", 'X');
+  const filesystempath earlier = GetUserFolder() / "Desk1.dat";
+  const std::string text = "L1\nK 7 internal viewFunctions\n";
+  WriteBytes(earlier, text);
+  CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
+  ASSERT_EQ(mapper.keyFunctions.size(), 1u);
+  processor->SaveAllMappings();
+  EXPECT_EQ(ReadBytes(earlier), text);
+  EXPECT_NE(ReadText(mapper.GetMappingFilePath()).find("K 7 internal viewFunctions"),
+            std::string::npos);
+}
+
+// A file copied from a generic controller onto a model that cannot switch type: its bindings are
+// read as this model's, and the file as the user wrote it stays in NAME.dat.bak. (Once the
+// refused type reset the mapping and saved the defaults over the file before the copy was made,
+// so the copy held the defaults too.)
+TEST_F(MappingFileTest, FileOfAnotherTypeOnAFixedModelKeepsItsBindingsAndTheOriginal) {
+  for (const char type : {'G', 'N', 'D'}) {
+    const std::string name = std::string("Fixed ") + type;
+    CMIDIDevice& device = AddDevice(name, type);
+    const std::string original =
+        "# Device Protocol \nTX\n# Key functions \nL1\nK 7 internal viewFunctions\n"
+        "# Control functions \nL2\nC 16 chfader 3\nL0\n";
+    WriteBytes(MappingPath(device), original);
+    const filesystempath backup(MappingPath(device).u8string() + ".bak");
+
+    CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
+    EXPECT_EQ(device.mType, type);
+    EXPECT_NE(mapper.FindAction(mapper.keyFunctions, 0, 7, 'K'), nullptr) << type;
+    const CMIDIAction* fader = mapper.FindAction(mapper.layers[2], 0, 16, 'C');
+    ASSERT_NE(fader, nullptr) << type;
+    EXPECT_EQ(fader->GetTypeCode(), kActionChannelFader);
+    EXPECT_EQ(ReadBytes(MappingPath(device)), original) << type;
+    EXPECT_EQ(ReadBytes(backup), original) << type;
+
+    processor->SaveAllMappings();
+    const std::string saved = ReadText(MappingPath(device));
+    EXPECT_EQ(saved.substr(0, 22), std::string("# Device Protocol \nT") + type + "\n");
+    EXPECT_NE(saved.find("K 7 internal viewFunctions"), std::string::npos) << type;
+    EXPECT_EQ(ReadBytes(backup), original) << type;
+  }
+}
+
+// A mapping file that exists but cannot be read (no permission, or locked by another program at
+// start-up) can be neither loaded nor copied. The defaults run until the next start, and nothing
+// writes over the file meanwhile: once a save at disconnect replaced it with the defaults.
+TEST_F(MappingFileTest, UnreadableFileIsNeverWrittenOver) {
+  CMIDIDevice& device = AddDevice("Locked", 'X');
+  const std::string original = "L1\r\nK 7 internal viewFunctions\r\n\xFF user's work\n";
+  WriteBytes(MappingPath(device), original);
+  const filesystempath backup(MappingPath(device).u8string() + ".bak");
+  CMIDI2FunctionMapper* mapper = nullptr;
+  {
+    UnreadableFile unreadable(MappingPath(device));
+    if (!unreadable.Active()) GTEST_SKIP() << "this machine cannot make a file unreadable";
+    mapper = processor->GetMapper(&device);
+  }
+  EXPECT_TRUE(mapper->keyFunctions.empty());  // a generic controller's defaults
+  EXPECT_EQ(ReadBytes(MappingPath(device)), original);
+
+  // Whatever would write the mapping file leaves it alone until the next start.
+  mapper->ApplyLine("K 9 internal IncreaseLayer");
+  processor->SaveAllMappings();
+  EXPECT_EQ(ReadBytes(MappingPath(device)), original);
+  mapper->ResetMapping();
+  EXPECT_EQ(ReadBytes(MappingPath(device)), original);
+  mapper->SwitchDeviceProtocol('P');
+  EXPECT_EQ(device.mType, 'P');
+  EXPECT_EQ(ReadBytes(MappingPath(device)), original);
+  EXPECT_FALSE(Exists(filesystempath(MappingPath(device).u8string() + ".tmp")));
+  EXPECT_FALSE(Exists(backup));  // no copy that could be taken for the user's file
+
+  // The next start reads it.
+  CMIDIDevice& again = AddDevice("Locked", 'X');
+  CMIDI2FunctionMapper next(surface.get(), &again);
+  EXPECT_NE(next.FindAction(next.keyFunctions, 0, 7, 'K'), nullptr);
 }
 
 TEST_F(MappingFileTest, ProtocolChangeAllowedForGenericController) {

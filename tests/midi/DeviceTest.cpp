@@ -540,9 +540,39 @@ class DeviceSettingsTest : public TestFolders {
 TEST_F(DeviceSettingsTest, FileIsNamedAfterTheDeviceInItsOwnFolder) {
   EXPECT_EQ(device.GetDeviceSettingsPath(), Folder() / "Knobs_cfg.dat");
   EXPECT_TRUE(IsDirectory(Folder()));
-  // Characters no Windows file name may hold are left out.
+  // Characters no Windows file name may hold are written as codes.
   device.mName = "MIDIIN2 (A/B: \"C\") x\xC3\xA9";
-  EXPECT_EQ(device.GetDeviceSettingsPath(), Folder() / "MIDIIN2 (AB C) x\xC3\xA9_cfg.dat");
+  EXPECT_EQ(device.GetDeviceSettingsPath(),
+            Folder() / "MIDIIN2 (A{2F}B{3A} {22}C{22}) x\xC3\xA9_cfg.dat");
+}
+
+// Names differing only in such characters once shared one settings file.
+TEST_F(DeviceSettingsTest, NamesDifferingInRefusedCharactersKeepSettingsOfTheirOwn) {
+  CMIDIDevice colon;
+  colon.mName = "Knobs:";
+  Generic(colon).mControlModes[7].mode = 1;
+  colon.mSettingsDirty = true;
+  colon.SaveDeviceSettings();
+  device.mControlModes[7].mode = 2;
+  device.mSettingsDirty = true;
+  device.SaveDeviceSettings();
+  EXPECT_NE(colon.GetDeviceSettingsPath(), device.GetDeviceSettingsPath());
+
+  CMIDIDevice again;
+  again.mName = "Knobs:";
+  Generic(again).LoadDeviceSettings();
+  EXPECT_EQ(Modes(again), (std::map<std::uint8_t, std::uint32_t>{{7, 1}}));
+}
+
+// Earlier versions removed those characters: until the device has a file of its own, its
+// settings are read from the file of that name.
+TEST_F(DeviceSettingsTest, FileOfTheEarlierNameIsReadUntilTheDeviceHasItsOwn) {
+  MakeDirectory(Folder());
+  WriteText(Folder() / "Knobs_cfg.dat", "# Device Settings \nD CCButtons 5 \n");
+  CMIDIDevice colon;
+  colon.mName = "Kn:obs";
+  Generic(colon).LoadDeviceSettings();
+  EXPECT_EQ(Modes(colon), (std::map<std::uint8_t, std::uint32_t>{{5, 1}}));
 }
 
 TEST_F(DeviceSettingsTest, SavesDecidedModesInModeOrderAndLoadsThemBack) {

@@ -119,6 +119,67 @@ TEST_F(ManagerFixture, EndlessSysExIsCutOff) {
   EXPECT_EQ(processor.Take(), Calls{"D on 0 1 2"});
 }
 
+// A driver is told a message's length in 16 bits: a longer message once reached it as its length
+// modulo 65536 (65,538 bytes as 2). It is dropped whole instead; the longest that fits arrives
+// whole.
+TEST_F(ManagerFixture, SysExTooLongForTheDriverIsDroppedWholeNeverCut) {
+  struct Case {
+    std::size_t bytes;
+    bool delivered;
+  };
+  for (const Case& c : {Case{65535, true}, Case{65538, false}}) {
+    auto device = LooseDevice("D", 'Z');
+    auto handler = std::make_unique<SysExHandler>(device.get());
+    SysExHandler& sysex = *handler;
+    device->SetHandler(std::move(handler));
+    manager->mOpen = true;
+    ASSERT_EQ(c.bytes % 3, 0u);
+    Bytes message(c.bytes, 0x10);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    for (std::size_t offset = 0; offset < message.size(); offset += 3) {
+      manager->HandleShortMessage(device.get(), message.data() + offset);
+    }
+    if (c.delivered) {
+      ASSERT_EQ(sysex.messages.size(), 1u) << c.bytes;
+      EXPECT_EQ(sysex.messages[0], message);
+    } else {
+      EXPECT_TRUE(sysex.messages.empty()) << c.bytes;
+    }
+    EXPECT_FALSE(device->mInSysEx);
+    EXPECT_TRUE(device->mSysExBuffer.empty());
+    const std::uint8_t note[] = {0x90, 1, 2};
+    manager->HandleShortMessage(device.get(), note);
+    EXPECT_EQ(processor.Take(), Calls{"D on 0 1 2"}) << c.bytes;
+  }
+}
+
+#ifndef _WIN32
+// The in-memory ports hand a long buffer over in pieces of the driver's buffer size, like the
+// Windows back end (whose twin of this test is in win/ManagerWinTest.cpp): a driver asking for
+// more than a 16-bit length can count gets pieces it can be told the length of.
+TEST_F(ManagerFixture, SysExPiecesNeverExceedWhatADriverCanBeTold) {
+  const auto in = hub.AddInput("Pad");
+  manager->Start();
+  CMIDIDevice* device = manager->Devices().at(0);
+  device->mReported = true;
+  auto handler = std::make_unique<SysExHandler>(device);
+  handler->bufferSize = 70000;
+  SysExHandler& sysex = *handler;
+  device->SetHandler(std::move(handler));
+  Bytes message(70000, 0x10);
+  message.front() = 0xF0;
+  message.back() = 0xF7;
+  hub.InjectLong(in, message);
+  hub.WaitDelivered(in);
+  std::lock_guard<std::mutex> lock(sysex.mutex);
+  ASSERT_EQ(sysex.messages.size(), 2u);
+  EXPECT_EQ(sysex.messages[0].size(), CMIDIManager::kMaxSysExBytes);
+  EXPECT_EQ(sysex.messages[1].size(), message.size() - CMIDIManager::kMaxSysExBytes);
+  EXPECT_EQ(sysex.messages[1].back(), 0xF7);
+}
+#endif
+
 TEST_F(ManagerFixture, SuspendedOrDisabledDevicesOnlyMarkThatTheySentData) {
   auto device = LooseDevice("D", 'Z');
   manager->mOpen = true;

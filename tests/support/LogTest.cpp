@@ -86,6 +86,33 @@ TEST_F(LogTest, LongLinesAreWrittenWhole) {
   EXPECT_EQ(ReadText(LogPath()), std::string(kLogSeparator) + kStamp + "name " + name + " end\n");
 }
 
+TEST_F(LogTest, OverlongTextIsCutWithANoteOfHowMuch) {
+  WriteText(LogPath(), "");
+  OpenLog();
+  // A settings value of megabytes once became a log line of megabytes.
+  const std::string value(3 * kMaxLogTextBytes, 'v');
+  Log("value %s", value.c_str());
+  // The cut never splits a UTF-8 character: "a" and then two-byte characters put a
+  // continuation byte right at the limit.
+  std::string accents = "a";
+  for (std::size_t i = 0; i < kMaxLogTextBytes; ++i) accents += "\xC3\xA9";
+  LogRaw("%s", accents.c_str());
+  std::vector<std::uint8_t> bytes(kMaxLogHexBytes + 100, 0x42);
+  LogHex("SysEx", bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+  CloseLog();
+
+  const std::size_t cutValue = 6 + value.size() - kMaxLogTextBytes;
+  std::string hex;
+  for (std::size_t i = 0; i < kMaxLogHexBytes; ++i) hex += "0x42,";
+  const std::string expected = std::string(kLogSeparator) + kStamp + "value " +
+                               value.substr(0, kMaxLogTextBytes - 6) + "... (" +
+                               std::to_string(cutValue) + " bytes cut)\n" +
+                               accents.substr(0, kMaxLogTextBytes - 1) + "... (" +
+                               std::to_string(accents.size() - kMaxLogTextBytes + 1) +
+                               " bytes cut)" + kStamp + "SysEx {" + hex + "... (100 bytes cut)};\n";
+  EXPECT_EQ(ReadText(LogPath()), expected);
+}
+
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave) {
   WriteText(LogPath(), "");
   OpenLog();

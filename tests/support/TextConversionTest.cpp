@@ -40,6 +40,11 @@ TEST(TextConversionTest, RoundTripsValidText) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
 }
 
+TEST(TextConversionTest, ValidUtf8KeepsGoodTextAndReplacesBadBytes) {
+  EXPECT_EQ(ToValidUtf8("cmd.file.save \xE2\x82\xAC"), "cmd.file.save \xE2\x82\xAC");
+  EXPECT_EQ(ToValidUtf8("a\xFFz\xC3"), "a\xEF\xBF\xBDz\xEF\xBF\xBD");
+}
+
 TEST(TextConversionTest, UnpairedSurrogateBecomesReplacement) {
   EXPECT_EQ(Utf16ToUtf8(u"a\xD800z"), "a\xEF\xBF\xBDz");
 }

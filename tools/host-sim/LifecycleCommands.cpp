@@ -151,10 +151,18 @@ void LifecycleCommands::Register(CommandTable& commands) {
         return Simple(args, [on](Simulator& sim) { sim.Editor().SetTraceStrings(on); });
       }};
   commands["refuse"] = {
-      "refuse suite NAME VERSION [off] | refuse ref command|mixer|transport|lumetri [off]",
-      "makes the editor refuse a suite or an object reference, to see how the plug-in copes",
+      "refuse suite NAME VERSION [off] | refuse ref command|mixer|transport|lumetri [off] | "
+      "refuse call NAME [off]",
+      "makes the editor refuse a suite, an object reference or every call of a name "
+      "(Mixer.GetChannelName), to see how the plug-in copes",
       [](ScriptArgs& args) {
-        const std::string what = args.Word("suite or ref");
+        const std::string what = args.Word("suite, ref or call");
+        if (what == "call") {
+          const std::string name = args.Word("call name");
+          const bool refuse = !args.Accept("off");
+          return Simple(args,
+                        [name, refuse](Simulator& sim) { sim.Editor().RefuseCall(name, refuse); });
+        }
         if (what == "suite") {
           const std::string name = args.Word("suite name");
           const auto version = static_cast<std::int32_t>(args.Integer("version", 0, 1000));
@@ -163,7 +171,7 @@ void LifecycleCommands::Register(CommandTable& commands) {
             sim.Editor().RefuseSuite(name, version, refuse);
           });
         }
-        if (what != "ref") args.Error("refuse what: suite or ref");
+        if (what != "ref") args.Error("refuse what: suite, ref or call");
         const std::string kind = args.Word("reference");
         if (kind != "command" && kind != "mixer" && kind != "transport" && kind != "lumetri") {
           args.Error("reference must be command, mixer, transport or lumetri");

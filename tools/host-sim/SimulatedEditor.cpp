@@ -952,6 +952,9 @@ class SimulatedEditor::Call {
       Call call(name, ref, kind);
       if (!call.mEditor) return status::kNoEditor;
       if (!call.Ok()) return call.Fail();
+      if (call.mEditor->mRefusedCalls.count(name)) {
+        return call.Return(status::kRefused, "refused by the script");
+      }
       return body(call);
     } catch (...) {
       // No exception may cross into the plug-in.
@@ -1136,6 +1139,15 @@ void SimulatedEditor::RefuseReference(const std::string& kind, bool refuse) {
     mRefusedReferences.insert(kind);
   } else {
     mRefusedReferences.erase(kind);
+  }
+}
+
+void SimulatedEditor::RefuseCall(const std::string& name, bool refuse) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (refuse) {
+    mRefusedCalls.insert(name);
+  } else {
+    mRefusedCalls.erase(name);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,9 @@ class SimulatedEditor {
   // "mixer", "transport" or "lumetri" fail, to see how the plug-in copes.
   void RefuseSuite(const std::string& name, std::int32_t version, bool refuse);
   void RefuseReference(const std::string& kind, bool refuse);
+  // Makes every call of that name ("Mixer.GetChannelName", as transcripts name them) answer
+  // "refused" without touching its out values, as an editor may at any time.
+  void RefuseCall(const std::string& name, bool refuse);
 
   std::vector<HostNotification> TakeNotifications();
 
@@ -152,6 +156,7 @@ class SimulatedEditor {
   std::map<std::pair<std::string, std::int32_t>, int> mAcquired;
   std::set<std::pair<std::string, std::int32_t>> mRefusedSuites;
   std::set<std::string> mRefusedReferences;
+  std::set<std::string, std::less<>> mRefusedCalls;
   std::vector<HostNotification> mNotifications;
   std::vector<CallRecord> mCalls;
   int mErrors = 0;

@@ -164,10 +164,11 @@ void CMIDIManagerVirtual::OnInput(CMIDIDeviceVirtual* device, virtualmidi::Input
     return;
   }
   // A system-exclusive buffer goes to the driver in pieces of the size it asked for, as a
-  // platform fills and returns its input buffers.
+  // platform fills and returns its input buffers; never larger than a 16-bit length can count,
+  // so no piece reaches the driver cut short.
   const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
   if (!handler) return;
-  const std::size_t piece = handler->GetSysExBufferSize();
+  const std::size_t piece = std::min<std::size_t>(handler->GetSysExBufferSize(), kMaxSysExBytes);
   if (piece == 0) return;
   for (std::size_t offset = 0; offset < length; offset += piece) {
     const auto size = static_cast<std::uint16_t>(std::min(piece, length - offset));

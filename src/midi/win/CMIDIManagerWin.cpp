@@ -159,7 +159,9 @@ void CMIDIManagerWin::StartInput(CMIDIDeviceWin& device) {
   }
   const std::shared_ptr<CMIDIDeviceHandler> handler = device.Handler();
   if (!handler) return;
-  const std::uint32_t size = handler->GetSysExBufferSize();
+  // Never larger than a driver's 16-bit length can count, so a full buffer reaches it whole.
+  const auto size = static_cast<std::uint32_t>(
+      std::min<std::size_t>(handler->GetSysExBufferSize(), kMaxSysExBytes));
   device.mSysExData.assign(size, 0);
   device.mSysExHeader = MIDIHDR{};
   device.mSysExHeader.lpData = device.mSysExData.empty() ? nullptr : device.mSysExData.data();
@@ -224,6 +226,7 @@ void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR pa
         const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
         if (!handler) return;
         const auto* data = reinterpret_cast<const std::uint8_t*>(header->lpData);
+        // The buffer holds at most kMaxSysExBytes, so the length fits in 16 bits.
         const auto length = static_cast<std::uint16_t>(
             std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength));
         zv::LogHex("SysEx message received:", data, length);

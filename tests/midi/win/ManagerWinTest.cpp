@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -241,7 +242,8 @@ SysExHandler& ReplugWithSysExDriver(PortHub& hub, int& in, CMIDIDevice* device,
   hub.RemovePort(in);
   EXPECT_TRUE(WaitFor([&] { return own.mPortGone.load(); }));
   in = hub.AddInput(device->mPortName);
-  EXPECT_TRUE(WaitFor([&] { return !own.mPortGone.load() && own.mSysExData.size() == size; }));
+  const std::size_t buffer = std::min<std::size_t>(size, CMIDIManager::kMaxSysExBytes);
+  EXPECT_TRUE(WaitFor([&] { return !own.mPortGone.load() && own.mSysExData.size() == buffer; }));
   return sysex;
 }
 
@@ -261,6 +263,28 @@ TEST_F(ManagerWinTest, SysExArrivesInBuffersOfTheDriversSize) {
   std::lock_guard<std::mutex> lock(sysex.mutex);
   EXPECT_EQ(sysex.messages[0], (Bytes{0xF0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(sysex.messages[1], (Bytes{8, 9, 10, 11, 12, 0xF7}));
+  EXPECT_EQ(hub.DroppedSysEx(in), 0);
+}
+
+// A driver is told a buffer's length in 16 bits: a driver asking for a larger buffer gets one it
+// can be told the length of, so every byte arrives and none is cut off.
+TEST_F(ManagerWinTest, SysExBuffersNeverExceedWhatADriverCanBeTold) {
+  int in = hub.AddInput("Pad");
+  manager->Start();
+  CMIDIDevice* device = manager->Devices().at(0);
+  SysExHandler& sysex = ReplugWithSysExDriver(hub, in, device, 70000);
+  Bytes message(70000, 0x10);
+  message.front() = 0xF0;
+  message.back() = 0xF7;
+  hub.InjectLong(in, message);
+  hub.WaitDelivered(in);
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> lock(sysex.mutex);
+    return sysex.messages.size() == 2;
+  }));
+  std::lock_guard<std::mutex> lock(sysex.mutex);
+  EXPECT_EQ(sysex.messages[0].size(), CMIDIManager::kMaxSysExBytes);
+  EXPECT_EQ(sysex.messages[1].size(), message.size() - CMIDIManager::kMaxSysExBytes);
   EXPECT_EQ(hub.DroppedSysEx(in), 0);
 }
 
