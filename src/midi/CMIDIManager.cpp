@@ -204,12 +204,16 @@ void CMIDIManager::StartDeviceReport() {
       ++it;
     }
   }
+  // One report at a time is enough: it reports every device there is when it runs, and a burst
+  // of messages from an unreported device must not start a thread each.
+  if (!mReportThreads.empty()) return;
   auto done = std::make_shared<std::atomic<bool>>(false);
   try {
     std::thread thread([this, done] {
       ReportDevices();
       *done = true;
     });
+    ++mThreadsStarted;
     mReportThreads.push_back(ReportThread{std::move(thread), done});
   } catch (const std::exception& e) {
     zv::Log("CMIDIManager::StartDeviceReport() %s", e.what());
@@ -409,6 +413,7 @@ void CMIDIManager::StartQueueThread() {
   if (mQueueThreadStarted || mStopQueue) return;
   mQueueThreadStarted = true;
   mQueueThread = std::thread([this] { QueueThread(); });
+  ++mThreadsStarted;
 }
 
 std::size_t CMIDIManager::QueueLength() {

@@ -92,6 +92,8 @@ class CMIDIManager {
   void StartQueueThread();
   void QueueThread();
   std::size_t QueueLength();
+  // How many threads of its own (device reports, the queue worker) the manager has started.
+  std::uint64_t ThreadsStarted() const { return mThreadsStarted; }
 
   std::atomic<bool> mOpen{false};
   std::atomic<bool> mSuspended{false};
@@ -135,6 +137,7 @@ class CMIDIManager {
   std::mutex mReportThreadsLock;
   std::vector<ReportThread> mReportThreads;
   std::vector<std::unique_ptr<CMIDIDevice>> mClosedDevices;
+  std::atomic<std::uint64_t> mThreadsStarted{0};
 
  private:
   template <class Call>

@@ -39,9 +39,11 @@ class CMIDIProcessor {
     (void)devices;
     return false;
   }
+  // A processor with no interest in the output ports accepts them: refusing would leave every
+  // device unreported, and each of its messages would start another report.
   virtual bool OutputsReported(const std::vector<std::string>& outputs) {
     (void)outputs;
-    return false;
+    return true;
   }
   virtual void UpdateDevice(CMIDIDevice* device) { (void)device; }
 };

@@ -292,6 +292,44 @@ TEST_F(ManagerFixture, DeviceReportRules) {
   EXPECT_TRUE(bcfPtr->mReported);
 }
 
+// A processor that takes the devices and has nothing to say about the outputs.
+class DevicesOnlyProcessor : public CMIDIProcessor {
+ public:
+  bool DevicesReported(const std::vector<CMIDIDevice*>&) override { return true; }
+};
+
+// Every incoming message used to start a report thread while outputs existed: a processor that
+// ignores the outputs refused them, so no device was ever reported.
+TEST_F(ManagerFixture, MessageBurstsStartAtMostOneReport) {
+  ManualClock clock(0, 0);
+  ScopedClock scoped(clock);  // the report waits in its readiness poll until the clock moves
+  DevicesOnlyProcessor engine;
+  manager->AddProcessor(&engine);
+  std::unique_ptr<CMIDIOutput> output = std::make_unique<CMIDIOutput>("Burst");
+  ASSERT_TRUE(manager->AddOutput(output));
+  auto loose = LooseDevice("Burst", 'X');
+  loose->mReported = false;
+  CMIDIDevice* device = loose.get();
+  ASSERT_TRUE(manager->AddDevice(loose));
+  manager->mOpen = true;
+  const std::uint8_t bend[] = {0xE0, 0x10, 0x40};
+
+  const std::uint64_t before = manager->ThreadsStarted();
+  for (int i = 0; i < 1000; ++i) manager->HandleShortMessage(device, bend);
+  EXPECT_EQ(manager->ThreadsStarted(), before + 1);  // one report, still pending
+  for (int polls = 0; !device->mReported && polls < 10000; ++polls) {
+    if (clock.Sleepers() > 0) clock.Advance(CMIDIManager::kReadyPollNanoseconds);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(device->mReported);
+
+  const std::uint64_t reported = manager->ThreadsStarted();
+  for (int i = 0; i < 1000; ++i) manager->HandleShortMessage(device, bend);
+  EXPECT_EQ(manager->ThreadsStarted(), reported);
+  EXPECT_EQ(processor.Take().size(), 2000u + 2u);  // every bend, and the report's two lines
+  manager->RemoveProcessor(&engine);
+}
+
 TEST_F(ManagerFixture, NamesAreMadeUniqueAndSendersFoundFirst) {
   std::vector<CMIDIDevice*> added;
   for (int i = 0; i < 3; ++i) {
