@@ -73,6 +73,7 @@ FeedbackRecord PitchBendRecord(std::uint8_t channel, std::uint16_t value14) {
 CMIDI2FunctionMapper::CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* hostObject,
                                            CMIDIDevice* dev)
     : host(hostObject), device(dev) {
+  mLedShown.fill(-1);
   InitLayers();
   zv::filesystempath path = GetMappingFilePath();
   if (!path.empty()) {
@@ -628,11 +629,11 @@ void CMIDI2FunctionMapper::UpdateController() {
     }
   }
   device->SendFeedback(std::move(batch));
-  UpdateKeyLEDs();
+  UpdateKeyLEDs(true);
   zv::Log("CMIDI2FunctionMapper::UpdateController() END %s", device->mName.c_str());
 }
 
-void CMIDI2FunctionMapper::UpdateKeyLEDs() {
+void CMIDI2FunctionMapper::UpdateKeyLEDs(bool full) {
   const std::vector<std::uint8_t> leds = device->mLedControls;
   const bool byControlChange = device->mLedByControlChange;
   std::vector<FeedbackRecord> batch;
@@ -643,7 +644,21 @@ void CMIDI2FunctionMapper::UpdateKeyLEDs() {
         Record(byControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn, 0,
                action ? action->number : n, action && action->IsLit() ? 127 : 0));
   }
-  device->SendFeedback(std::move(batch));
+  SendLights(std::move(batch), full);
+}
+
+void CMIDI2FunctionMapper::SendLights(std::vector<FeedbackRecord> batch, bool full) {
+  {
+    std::lock_guard<std::mutex> lock(mLedLock);
+    auto unchanged = [&](const FeedbackRecord& r) {
+      std::int16_t& shown = mLedShown[r.number & 0x7F];
+      const bool same = !full && shown == static_cast<std::int16_t>(r.value);
+      shown = static_cast<std::int16_t>(r.value);
+      return same;
+    };
+    batch.erase(std::remove_if(batch.begin(), batch.end(), unchanged), batch.end());
+  }
+  if (!batch.empty()) device->SendFeedback(std::move(batch));
 }
 
 void CMIDI2FunctionMapper::UpdateDisplayLabels() {
@@ -765,7 +780,7 @@ void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool 
     if (action->GetTypeCode() != type || !action->IsEqual(probe)) continue;
     batch.push_back(Record(kind, 0, action->number, on ? 127 : 0));
   }
-  device->SendFeedback(std::move(batch));
+  SendLights(std::move(batch), false);
 }
 
 void CMIDI2FunctionMapper::UpdateLumetriFeedback(const std::string& name, float value) {
@@ -808,7 +823,7 @@ void CMIDI2FunctionMapper::UpdateSelectLEDs(std::uint32_t channel) {
     const bool selected = AbsoluteChannel(state.channel) == channel;
     batch.push_back(Record(kind, 0, action->number, selected ? 127 : 0));
   }
-  if (!batch.empty()) device->SendFeedback(std::move(batch));
+  SendLights(std::move(batch), false);
 }
 
 void CMIDI2FunctionMapper::UpdateMeterLevels(

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <istream>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mapping/CMIDIAction.h"
+#include "midi/FeedbackRecord.h"
 #include "support/filesystempath.h"
 
 class CMIDIControl;
@@ -90,7 +93,10 @@ class CMIDI2FunctionMapper {
 
   // Feedback.
   void UpdateController();
-  void UpdateKeyLEDs();
+  // Refreshes the key lights: those whose state changed since they were last sent, or every one
+  // when `full` (connect, layer or bank switch, replug, the throttle's refresh). A press that
+  // changed one state costs one message, not the controller's whole set.
+  void UpdateKeyLEDs(bool full = false);
   void UpdateDisplayLabels();
   void ShowLayerOnDisplay(const std::string& text);
   void ShowActionInfo(CMIDIAction* action, float value, bool showValue);
@@ -144,4 +150,12 @@ class CMIDI2FunctionMapper {
   void ApplyTypeLine(const std::string& line);
   void SendToPipe(const std::string& line);
   void SetEnabled(bool on);
+  // Sends the key lights of the batch that differ from what the controller shows (all of them
+  // when `full`) and remembers them as shown.
+  void SendLights(std::vector<FeedbackRecord> batch, bool full);
+
+  // The value each key light was last sent with, by note or controller number; -1 unknown.
+  // Refreshed on MIDI and host threads alike: guarded by mLedLock, never held across a call out.
+  std::mutex mLedLock;
+  std::array<std::int16_t, 128> mLedShown;
 };

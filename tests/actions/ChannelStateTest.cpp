@@ -6,12 +6,16 @@
 #include <ostream>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ActionFixture.h"
 #include "CaseName.h"
 #include "actions/CMIDIChannelStateAction.h"
 #include "actions/CMIDIToggleAction.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/ZVModifiers.h"
 
 namespace zv::testing {
@@ -33,13 +37,13 @@ class ChannelStateTest : public ActionFixture {
     return device;
   }
 
-  // The last light sent for a note since the last look, or nothing.
+  // The light of a note as the controller shows it: the last value ever sent for it, or nothing.
+  // Only changed lights are sent, so a light that stays as it was is not sent again.
   std::optional<std::uint32_t> Led(CMIDIDevice& device, std::uint8_t note) {
-    std::optional<std::uint32_t> value;
-    for (const FeedbackRecord& r : Handler(device).AllRecords()) {
-      if (r.kind == FeedbackRecord::kNoteOn && r.number == note) value = r.value;
-    }
-    return value;
+    Absorb(device);
+    const auto found = mShown.find({&device, note});
+    if (found == mShown.end()) return std::nullopt;
+    return found->second;
   }
 
   EditorChannel Track(std::size_t index) {
@@ -51,9 +55,18 @@ class ChannelStateTest : public ActionFixture {
   }
 
   void PressAndClear(CMIDIDevice& device, std::uint8_t note) {
+    Absorb(device);
     Handler(device).Clear();
     Press(device, note);
   }
+
+ private:
+  void Absorb(CMIDIDevice& device) {
+    for (const FeedbackRecord& r : Handler(device).AllRecords()) {
+      if (r.kind == FeedbackRecord::kNoteOn) mShown[{&device, r.number}] = r.value;
+    }
+  }
+  std::map<std::pair<CMIDIDevice*, std::uint32_t>, std::uint32_t> mShown;
 };
 
 // --- Record, solo, mute -------------------------------------------------------------------------
@@ -181,6 +194,31 @@ TEST_F(ChannelStateTest, SelectInASelectionGroupFlipsTheGroupBitsInstead) {
   PressAndClear(desk, 24);
   EXPECT_FALSE(surface->IsSelected(1));
   EXPECT_EQ(Led(desk, 24), 0u);
+}
+
+// A light goes out only when its state changed: a press costs one message on the wire, a
+// release that changed nothing costs none, and only a full refresh sends the whole set.
+TEST_F(ChannelStateTest, OnlyChangedLightsAreSentUntilAFullRefresh) {
+  CMIDIDevice& desk =
+      Desk("K 16 chstate 1 Mute\nK 17 chstate 2 Mute\nK 18 chstate 3 Solo", {16, 17, 18});
+  CMIDI2FunctionMapper& mapper = *processor->GetMapper(&desk);
+  auto lights = [&] {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sent;
+    for (const FeedbackRecord& r : Handler(desk).AllRecords()) {
+      if (r.kind == FeedbackRecord::kNoteOn) sent.emplace_back(r.number, r.value);
+    }
+    Handler(desk).Clear();
+    return sent;
+  };
+  using Sent = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  mapper.UpdateController();
+  EXPECT_EQ(lights(), (Sent{{16, 0}, {17, 0}, {18, 0}}));
+  NoteOn(desk, 16);
+  EXPECT_EQ(lights(), (Sent{{16, 127}}));
+  NoteOff(desk, 16);
+  EXPECT_EQ(lights(), Sent{});
+  mapper.UpdateController();
+  EXPECT_EQ(lights(), (Sent{{16, 127}, {17, 0}, {18, 0}}));
 }
 
 // --- Automation ---------------------------------------------------------------------------------

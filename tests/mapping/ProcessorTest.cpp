@@ -116,13 +116,22 @@ TEST_F(ProcessorTest, FirstMessageOfANewControllerCreatesItsMapper) {
 
 TEST_F(ProcessorTest, BroadcastsReachMatchingBindingsOnEnabledMappers) {
   CMIDIDevice& other = AddDevice("Second", 'X');
+  CMIDI2FunctionMapper& first = *processor->GetMapper(device);
   CMIDI2FunctionMapper& second = *processor->GetMapper(&other);
+  for (CMIDI2FunctionMapper* mapper : {&first, &second}) {
+    mapper->ApplyLine("K 5 transport Play");
+    mapper->ApplyLine("K 6 chstate 3 Solo");
+    mapper->ApplyLine("K 7 chstate 4 Solo");
+  }
   second.ApplyLine("_Disabled");
   Handler(*device).Clear();
   processor->NotifyTransportPlay(true);
   processor->NotifyChannelState(3, 1, true);
   EXPECT_TRUE(Handler(other).batches.empty());
-  EXPECT_EQ(Handler(*device).batches.size(), 2u);  // empty batches: no matching binding here
+  ASSERT_EQ(Handler(*device).batches.size(), 2u);
+  EXPECT_EQ(Handler(*device).batches[0].at(0).number, 5u);
+  EXPECT_EQ(Handler(*device).batches[1].at(0).number, 6u);  // strip 3 only
+  EXPECT_EQ(Handler(*device).batches[1].size(), 1u);
 }
 
 TEST(ModifiersTest, HeldByTwoButtonsUntilBothReleaseAndPanicClears) {
