@@ -687,32 +687,33 @@ std::string MidiControlSurface::GetComponentParameterName(std::uint32_t componen
   return text;
 }
 
-std::string MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
+void MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
   const HostSuites suites = Suites();
-  if (strip > channelCount || !suites.mixer) return {};
+  if (strip > channelCount || !suites.mixer) return;
   const std::uint32_t id = ChannelIdForStrip(strip);
   std::uint32_t ignored = 0;
   if (suites.mixer->Fn19) suites.mixer->Fn19(suites.mixerRef, id, &ignored);
   if (suites.mixer->SetParameter)
     suites.mixer->SetParameter(suites.mixerRef, id, kPanComponent, 0, value);
   zv::Log("SET PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
-  std::string label = GetComponentParameterName(kPanComponent, 0, id);
   SetPanCache(strip, value);
-  return label;
 }
 
-std::string MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
+std::string MidiControlSurface::PanName(std::uint32_t strip) {
+  if (strip > channelCount) return {};
+  return GetComponentParameterName(kPanComponent, 0, ChannelIdForStrip(strip));
+}
+
+void MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
   const HostSuites suites = Suites();
-  if (strip > channelCount || !suites.mixer) return {};
+  if (strip > channelCount || !suites.mixer) return;
   const std::uint32_t id = ChannelIdForStrip(strip);
   if (suites.mixer->ChangeParameter) {
     suites.mixer->ChangeParameter(suites.mixerRef, id, kPanComponent, 0, change);
   }
   zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
   const float pan = ReadPan(strip);
-  std::string label = GetComponentParameterName(kPanComponent, 0, id);
   SetPanCache(strip, pan);
-  return label;
 }
 
 // --- Facade: encoders and components ------------------------------------------------------------
@@ -737,7 +738,10 @@ bool MidiControlSurface::ChannelHasComponent(std::uint32_t channelId, std::uint3
 
 std::string MidiControlSurface::SetEncoderValue(std::uint32_t encoder, float value) {
   const HostSuites suites = Suites();
-  if (!componentMode) return SetChannelPan(encoder, value);
+  if (!componentMode) {
+    SetChannelPan(encoder, value);
+    return PanName(encoder);
+  }
   if (encoder == 0) return {};
   const std::uint32_t channel = SelectedChannelId();
   if (channel == 0) {
@@ -779,7 +783,10 @@ float MidiControlSurface::GetEncoderValue(std::uint32_t encoder) {
 
 std::string MidiControlSurface::SpinEncoder(std::uint32_t encoder, float change) {
   const HostSuites suites = Suites();
-  if (!componentMode) return SpinChannelPan(encoder, change);
+  if (!componentMode) {
+    SpinChannelPan(encoder, change);
+    return PanName(encoder);
+  }
   if (encoder == 0 || change == 0.0f) return {};
   const std::uint32_t channel = SelectedChannelId();
   if (channel == 0) {

@@ -124,8 +124,10 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::uint32_t StripForChannelId(std::uint32_t channelId);
   void SetChannelFaderValue(std::uint32_t strip, float value);
   float GetChannelPan(std::uint32_t strip);
-  std::string SetChannelPan(std::uint32_t strip, float value);
-  std::string SpinChannelPan(std::uint32_t strip, float change);
+  // The pan setters leave the pan's name alone: every caller shows its own label, and asking
+  // the host for a name on every knob movement only to drop it cost a call and a string.
+  void SetChannelPan(std::uint32_t strip, float value);
+  void SpinChannelPan(std::uint32_t strip, float change);
   std::string GetComponentParameterName(std::uint32_t component, std::uint32_t parameter,
                                         std::uint32_t channelId);
   std::string SetEncoderValue(std::uint32_t encoder, float value);
@@ -218,6 +220,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::uint32_t SelectedChannelId();
   bool ChannelHasComponent(std::uint32_t channelId, std::uint32_t component);
   float ReadPan(std::uint32_t strip);
+  // The host's name of a strip's pan, which an encoder in pan mode shows.
+  std::string PanName(std::uint32_t strip);
   float ReadLumetri(const std::string& name, float preset);
   template <class Call>
   void ForEachMapper(Call call);

@@ -81,6 +81,8 @@ TEST_F(HostFacadeTest, PanSetSpinAndRead) {
   surface->SetChannelPan(1, 0.8f);
   EXPECT_FLOAT_EQ(surface->GetChannelPan(1), 0.8f);
   surface->SpinChannelPan(1, -0.1f);
+  // A pan move asks the host for no name: nothing would show it.
+  EXPECT_FALSE(Has(NewCalls(), "ParameterName"));
   editor.WithState([](EditorState& s) {
     EXPECT_NEAR(s.tracks[0].pan, 0.7f, 1e-5);
     return 0;
