@@ -756,7 +756,10 @@ void CMIDI2FunctionMapper::LumetriAllChanged() {
 
 void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float value) {
   if (!enabled) return;
-  std::vector<FeedbackRecord> batch;
+  // Every fader, knob and encoder move passes here: the batch's storage stays with the thread,
+  // so a move in steady state allocates nothing.
+  thread_local std::vector<FeedbackRecord> batch;
+  batch.clear();
   const std::uint32_t type = probe.GetTypeCode();
   for (const auto& action : layers[currentLayer]) {
     if (action->GetTypeCode() != type || !action->IsEqual(probe)) continue;
@@ -767,7 +770,7 @@ void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float va
           Record(FeedbackRecord::kControlChange, 0, action->number, action->ValueTo7(value)));
     }
   }
-  device->SendFeedback(std::move(batch));
+  if (!batch.empty()) device->SendFeedbackInPlace(batch);
 }
 
 void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool on) {

@@ -92,7 +92,7 @@ void CMIDIDevice::SetId(char id) {
   mId = id;
 }
 
-void CMIDIDevice::SendFeedback(std::vector<FeedbackRecord> records) {
+void CMIDIDevice::SendFeedbackInPlace(std::vector<FeedbackRecord>& records) {
   if (const auto handler = Handler()) handler->PrepareFeedback(records);
   std::uint8_t buffer[kFeedbackBufferSize];
   std::size_t used = 0;

@@ -48,7 +48,10 @@ class CMIDIDevice {
   virtual void Reserved4() {}                                                   // 4
 
   // Encodes the records (after the driver's PrepareFeedback) and sends them in one burst.
-  void SendFeedback(std::vector<FeedbackRecord> records);
+  void SendFeedback(std::vector<FeedbackRecord> records) { SendFeedbackInPlace(records); }
+  // The same, working in the caller's vector (the driver may change it): a caller that keeps
+  // its vector for the next batch sends without allocating.
+  void SendFeedbackInPlace(std::vector<FeedbackRecord>& records);
   // The send throttle: at most 10 sends in a burst, one more every 25 ms. A refused send asks
   // the manager for a debounced refresh of the whole device.
   bool CanSendFeedback();
