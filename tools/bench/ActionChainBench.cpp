@@ -14,6 +14,9 @@
 // Per case: p50 and p99 of messages timed one by one (fader moves among a mix of pans, encoders
 // and buttons), events per second over a burst of mixed messages timed whole, heap allocations
 // and threads created per message. A table of every figure with its goal ends the output.
+// Allocations are the whole process's: the simulated editor's host strings (channel and
+// parameter names) are among those of the mixed messages; a fader move makes the editor allocate
+// nothing, as the baseline shows.
 // Figures only: nothing here fails a build or a test run.
 
 #include <benchmark/benchmark.h>
@@ -220,6 +223,10 @@ void RunGenericCase(benchmark::State& state, const GenericCase& c) {
   std::sort(faders.begin(), faders.end());
   const std::string& k = c.key;
   const std::string& t = c.title;
+  if (c.full) {
+    gSummary.Add(k + ".reported", reported ? 1 : 0, 0, Goal::None(),
+                 t + ": reported by the plug-in before timing (1 yes, 0 no)");
+  }
   gSummary.Add(k + ".fader_p50_ns", Percentile(faders, 0.50), 0, c.faderP50,
                t + ": fader move, p50 per message (ns)");
   gSummary.Add(k + ".fader_p99_ns", Percentile(faders, 0.99), 0, Goal::None(),
@@ -233,8 +240,6 @@ void RunGenericCase(benchmark::State& state, const GenericCase& c) {
 
   const double messages = static_cast<double>(timed + burst.size());
   const double eventsPerSecond = burstSeconds > 0 ? burst.size() / burstSeconds : 0.0;
-  gSummary.Add(k + ".reported", reported ? 1 : 0, 0, Goal::None(),
-               t + ": reported by the plug-in before timing (1 yes, 0 no)");
   gSummary.Add(k + ".p50_ns", Percentile(all, 0.50), 0, Goal::None(),
                t + ": any message of the mix, p50 (ns)");
   gSummary.Add(k + ".p99_ns", Percentile(all, 0.99), 0, Goal::None(),
@@ -420,6 +425,10 @@ void BM_XTouchFeedbackBursts(benchmark::State& state) {
   if (device->mType != 'N' || !mapper) {
     state.SkipWithError("the port was not taken for an X-Touch with a mapping");
     return;
+  }
+  if (!device->Handler()) {
+    gSummary.AddNote("d: the X-Touch has no driver in this build; what a driver adds (display " +
+                     std::string("texts, the time display) is not in these bytes"));
   }
   bench::DiscardPortSends(false);
   for (int i = 0; i < 3; ++i) rig.EditorEchoAndIdle();  // what start-up left to do

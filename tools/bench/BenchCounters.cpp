@@ -3,8 +3,8 @@
 // pthread_create (so a thread is counted whoever starts it: the MIDI manager, the standard
 // library, the ports) and VirtualMidiHub::Send of the in-memory MIDI ports. Both are found by
 // the dynamic linker before the libraries' definitions, as with any symbol a program defines.
-// This file includes neither <pthread.h> nor the ports' header, so the replacements are declared
-// only here, under the names the linker knows.
+// The replacements carry names of their own and take the libraries' symbol names as assembler
+// labels, so they never clash with the libraries' declarations.
 
 #include "BenchCounters.h"
 
@@ -31,11 +31,6 @@ std::array<std::atomic<std::uint64_t>, kCountedPorts> gPortBytes{};
 
 using ThreadStart = void* (*)(void*);
 using CreateThread = int (*)(void*, const void*, ThreadStart, void*);
-using PortSend = bool (*)(void*, int, const std::uint8_t*, std::size_t);
-
-// The in-memory ports' send, as the linker names it: bool VirtualMidiHub::Send(PortId, const
-// std::uint8_t*, std::size_t), with the hub as its first argument.
-constexpr char kPortSendSymbol[] = "_ZN11virtualmidi14VirtualMidiHub4SendEiPKhm";
 
 }  // namespace
 
@@ -64,6 +59,17 @@ extern "C" int CountingCreateThread(void* thread, const void* attributes, Thread
   return real(thread, attributes, start, argument);
 }
 
+// Only a send of a shared library can be stood in for; with the ports linked in statically the
+// program would define it twice.
+#ifdef TROVIA_BENCH_COUNT_PORT_SENDS
+namespace {
+using PortSend = bool (*)(void*, int, const std::uint8_t*, std::size_t);
+// The in-memory ports' send, as the linker names it: bool VirtualMidiHub::Send(PortId, const
+// std::uint8_t*, std::size_t), with the hub as its first argument. Should the ports change it,
+// the plug-in's sends simply are no longer counted, and the program says so.
+constexpr char kPortSendSymbol[] = "_ZN11virtualmidi14VirtualMidiHub4SendEiPKhm";
+}  // namespace
+
 extern "C" bool CountingPortSend(
     void* hub, int port, const std::uint8_t* data,
     std::size_t length) __asm__("_ZN11virtualmidi14VirtualMidiHub4SendEiPKhm");
@@ -77,6 +83,7 @@ extern "C" bool CountingPortSend(void* hub, int port, const std::uint8_t* data,
   if (gDiscardSends.load(std::memory_order_relaxed)) return true;
   return real ? real(hub, port, data, length) : true;
 }
+#endif
 
 namespace bench {
 
