@@ -1,68 +1,82 @@
-// A fader move end to end, in one process: a pitch bend from a virtual controller through the MIDI
-// manager, the processor, the controller's mapper and fader action, the host facade and the
-// simulated editor (its call recording off), with the motor-fader feedback going back out to the
-// controller's port. Beside it, the least a dispatcher has to do for the same message (status
-// switch, table lookup, fader curve, host call) as the baseline. Per-message times are taken one
-// by one, so the median and p99 are real; heap allocations are counted per message.
+// The plug-in's input path, measured where real MIDI input enters: every message is handed to
+// CMIDIManager::HandleShortMessage, as the platform's input callback does, and only after the
+// plug-in's own device report has reported the controllers (waited for, within a limit). From
+// there it runs through the processor, the mapper and its actions, the host facade and the
+// simulated editor (its call recording off), and the feedback goes out to the controllers'
+// ports, where it is counted and dropped as a driver would take it.
+//
+//   a       one generic controller with every layer bound
+//   a_info  the same with a display program connected (info lines for every move)
+//   b       16 generic controllers showing the same strips, the messages coming from one
+//   c       the least a dispatcher must do for a fader move, as the baseline of a
+//   d       the feedback bursts an X-Touch receives, as time on its 31,250-baud MIDI wire
+//
+// Per case: p50 and p99 of messages timed one by one (fader moves among a mix of pans, encoders
+// and buttons), events per second over a burst of mixed messages timed whole, heap allocations
+// and threads created per message. A table of every figure with its goal ends the output.
+// Allocations are the whole process's: the simulated editor's host strings (channel and
+// parameter names) are among those of the mixed messages; a fader move makes the editor allocate
+// nothing, as the baseline shows.
 // Figures only: nothing here fails a build or a test run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <new>
-#include <random>
-#include <thread>
+#include <string>
 #include <vector>
 
+#include "BenchCounters.h"
+#include "BenchInputs.h"
+#include "BenchRig.h"
+#include "BenchSummary.h"
 #include "SimulatedEditor.h"
 #include "Transcript.h"
-#include "VirtualMidiHub.h"
-#include "host/MidiControlSurface.h"
 #include "ipc/ZVIPC.h"
+#include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIManager.h"
-#include "support/KnownFolders.h"
-#include "support/Settings.h"
-
-// --- Heap allocations, counted for the whole process -------------------------------------------
-
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Goal;
 
-constexpr char kController[] = "Bench Desk";
+constexpr std::size_t kTracks = 16;
+constexpr auto kReportLimit = std::chrono::milliseconds(3000);
+constexpr benchmark::IterationCount kOneByOneMessages = 200000;
+constexpr std::size_t kBurstMessages = 120000;
+constexpr std::size_t kWarmUpMessages = 4096;
+// A MIDI byte on a DIN cable: start bit, 8 data bits, stop bit at 31,250 baud.
+constexpr double kMillisecondsPerWireByte = 10.0 * 1000.0 / 31250.0;
 
-struct Figures {
-  double median = 0.0;
-  double p99 = 0.0;
-  double allocations = 0.0;
+bench::BenchSummary gSummary;
+
+// The MIDI manager counts the threads it starts in newer builds; an older one still compiles
+// here, and the figure is then missing.
+template <class Manager>
+auto ManagerThreads(Manager* manager, int)
+    -> decltype(static_cast<std::int64_t>(manager->ThreadsStarted())) {
+  return static_cast<std::int64_t>(manager->ThreadsStarted());
+}
+template <class Manager>
+std::int64_t ManagerThreads(Manager*, long) {
+  return -1;
+}
+
+struct ThreadCounts {
+  std::int64_t manager = -1;  // started by the MIDI manager
+  std::int64_t created = -1;  // pthread_create calls in the process
+  int live = -1;              // alive now
 };
-Figures gChain;
-Figures gChainInfo;
-Figures gBaseline;
+
+ThreadCounts CountThreads(CMIDIManager* manager) {
+  return {ManagerThreads(manager, 0), bench::ThreadsCreated(), bench::LiveThreads()};
+}
 
 // A display program that is connected and reads every line.
 class NullPipe : public ZVIPC {
@@ -76,132 +90,222 @@ class NullPipe : public ZVIPC {
   }
 };
 
-// Times `message` calls one by one and reports median, p99 and allocations per message.
-template <class Message>
-Figures Measure(benchmark::State& state, Message message) {
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
-  std::uint64_t allocations = 0;
-  std::uint64_t messages = 0;
-  std::uint16_t value = 0;
-  for (auto _ : state) {
-    value = static_cast<std::uint16_t>((value + 97) & 0x3FFF);
-    const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
-    const auto start = Clock::now();
-    message(value);
-    const auto end = Clock::now();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-    ++messages;
-    const double ns = std::chrono::duration<double, std::nano>(end - start).count();
-    state.SetIterationTime(ns * 1e-9);
-    if (samples.size() < samples.capacity()) samples.push_back(ns);
-  }
-  Figures figures;
-  if (samples.empty()) return figures;
-  std::sort(samples.begin(), samples.end());
-  figures.median = samples[samples.size() / 2];
-  figures.p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  figures.allocations = static_cast<double>(allocations) / static_cast<double>(messages);
-  state.counters["median_ns"] = figures.median;
-  state.counters["p99_ns"] = figures.p99;
-  state.counters["allocs_per_msg"] = figures.allocations;
-  return figures;
+// The value below which `fraction` of the sorted samples lie.
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  if (sorted.empty()) return 0.0;
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size()));
+  return sorted[std::min(sorted.size() - 1, at)];
 }
 
-// The plug-in's side as the editor runs it, with one virtual controller plugged in whose mapping
-// puts strip 1's fader on pitch-bend channel 0.
-class Chain {
- public:
-  Chain() {
-    std::random_device random;
-    mRoot = std::filesystem::temp_directory_path() /
-            ("trovia-bench-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(mRoot);
-    zv::SetKnownFolderRoot(mRoot.u8string());
-    const auto folder = zv::platform::ToFsPath(zv::GetUserFolder().native());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (std::string(kController) + ".dat"))
-        << "TX\nL0\nP 0 chfader 1\nP 1 chfader 2\nL0\nB0\n";
+double PerMessage(double total, double messages) { return messages > 0 ? total / messages : 0.0; }
 
-    auto& hub = virtualmidi::VirtualMidiHub::Instance();
-    hub.Reset();
-    hub.AddInput(kController);
-    mOutput = hub.AddOutput(kController);
+// --- Generic controllers (cases a, a_info, b) ---------------------------------------------------
 
-    editor.SetEcho(false);
-    editor.SetRecording(false);
-    surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
-    surface->Connect(editor.HostReference());
-    surface->SetChannelCount(5);
-    CMIDIManager* manager = CMIDIManager::GetInstance();
-    for (int i = 0; i < 500 && !device; ++i) {
-      device = manager->FindDeviceByName(kController);
-      if (!device) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~Chain() {
-    surface.reset();
-    virtualmidi::VirtualMidiHub::Instance().Reset();
-    zv::SetKnownFolderRoot("");
-    std::error_code ec;
-    std::filesystem::remove_all(mRoot, ec);
-  }
-
-  // What the input callback does with a message from the port.
-  void Bend(std::uint16_t value) {
-    const std::uint8_t message[3] = {0xE0, static_cast<std::uint8_t>(value & 0x7F),
-                                     static_cast<std::uint8_t>(value >> 7)};
-    CMIDIManager::GetInstance()->ProcessMessage(message, 3, device);
-  }
-  // The feedback the controller received, taken off the port.
-  std::size_t TakeFeedback() {
-    return virtualmidi::VirtualMidiHub::Instance().TakeSent(mOutput).size();
-  }
-
-  hostsim::Transcript transcript;
-  hostsim::SimulatedEditor editor{transcript};
-  std::unique_ptr<ZelvaneMidi::MidiControlSurface> surface;
-  CMIDIDevice* device = nullptr;
-
- private:
-  std::filesystem::path mRoot;
-  virtualmidi::PortId mOutput = 0;
+struct GenericCase {
+  std::string key;
+  std::string title;
+  std::size_t controllers;
+  bool infoClient;
+  bool full;  // the burst and every figure; otherwise the timed messages only
+  Goal faderP50;
+  Goal eventsPerSecond;
+  Goal faderAllocations;
+  Goal threads;
 };
 
-void RunFaderChain(benchmark::State& state, bool infoClient, Figures& figures) {
-  Chain chain;
-  // With a display program connected, every move also sends the level as an info line.
-  if (infoClient) chain.surface->ipc = std::make_unique<NullPipe>();
-  if (!chain.device) {
-    state.SkipWithError("the virtual controller was not opened");
+void RunGenericCase(benchmark::State& state, const GenericCase& c) {
+  std::vector<bench::ControllerSpec> controllers;
+  for (std::size_t i = 0; i < c.controllers; ++i) {
+    controllers.push_back({"Bench Desk " + std::to_string(i + 1), bench::GenericMapping(),
+                           bench::GenericDeviceSettings()});
+  }
+  bench::BenchRig rig(controllers, kTracks, false);
+  if (!rig.Opened()) {
+    state.SkipWithError("a virtual controller was not opened");
     return;
   }
-  for (std::uint16_t v = 0; v < 64; ++v) chain.Bend(static_cast<std::uint16_t>(v * 200));
-  // The chain must really work before it is timed: 7440 is -10 dB on the standard curve, and the
-  // motor fader is told where it now stands.
-  chain.TakeFeedback();
-  chain.Bend(7440);
-  const float level =
-      chain.editor.WithState([](hostsim::EditorState& s) { return s.tracks[0].faderDb; });
-  if (level > -9.99f || level < -10.01f || chain.TakeFeedback() == 0) {
-    state.SkipWithError("the fader message did not reach the editor and back");
-    return;
+  const bool reported = rig.WaitForReport(kReportLimit);
+  if (!reported) {
+    gSummary.AddNote(c.key + ": the plug-in's device report had not reported the controllers " +
+                     "after " + std::to_string(kReportLimit.count()) +
+                     " ms; measured all the same");
   }
-  std::uint64_t messages = 0;
-  figures = Measure(state, [&](std::uint16_t value) {
-    chain.Bend(value);
-    // Keep the port's record of sent messages small; not part of the plug-in's work, but it is
-    // cheap and its allocations are few.
-    if ((++messages & 1023) == 0) chain.TakeFeedback();
-  });
-}
-void BM_FaderChain(benchmark::State& state) { RunFaderChain(state, false, gChain); }
-BENCHMARK(BM_FaderChain)->UseManualTime()->Iterations(200000);
+  if (c.infoClient) rig.surface->ipc = std::make_unique<NullPipe>();
 
-void BM_FaderChainWithInfoClient(benchmark::State& state) {
-  RunFaderChain(state, true, gChainInfo);
+  // The chain must really work before it is timed: 7440 is -10 dB on the standard curve, and
+  // every controller's motor fader is told where strip 1 now stands.
+  bench::DiscardPortSends(false);
+  std::vector<std::uint64_t> counted(rig.Count());
+  for (std::size_t i = 0; i < rig.Count(); ++i) {
+    rig.TakeSentBytes(i);
+    counted[i] = bench::PortBytes(rig.Output(i));
+  }
+  const std::uint8_t bend[3] = {0xE0, 7440 & 0x7F, 7440 >> 7};
+  rig.Receive(0, bend);
+  const float level = rig.FaderDb(0);
+  std::size_t reached = 0;
+  bool portCounting = true;
+  for (std::size_t i = 0; i < rig.Count(); ++i) {
+    const std::size_t recorded = rig.TakeSentBytes(i);
+    if (recorded > 0) ++reached;
+    portCounting = portCounting && bench::PortBytes(rig.Output(i)) - counted[i] == recorded;
+  }
+  if (level > -9.99f || level < -10.01f || reached != rig.Count()) {
+    state.SkipWithError("the fader message did not reach the editor and every controller");
+    return;
+  }
+  if (!portCounting) {
+    gSummary.AddNote(c.key + ": sends to the ports were not counted; the ports keep a record " +
+                     "of each, and its allocations are in the figures");
+  }
+  bench::DiscardPortSends(portCounting);
+  const auto drain = [&] {
+    if (portCounting) return;
+    for (std::size_t i = 0; i < rig.Count(); ++i) rig.TakeSentBytes(i);
+  };
+  for (const bench::InputMessage& m : bench::MixedStream(kWarmUpMessages, 99)) {
+    rig.Receive(0, m.bytes);
+  }
+  drain();
+
+  // Messages timed one by one.
+  const auto total = static_cast<std::size_t>(state.max_iterations);
+  const std::vector<bench::InputMessage> stream = bench::MixedStream(total, 1);
+  std::vector<bench::InputMessage> burst;
+  if (c.full) burst = bench::MixedStream(kBurstMessages, 2);
+  std::vector<double> all;
+  std::vector<double> faders;
+  all.reserve(total);
+  faders.reserve(total);
+  std::uint64_t allocations = 0;
+  std::uint64_t faderAllocations = 0;
+  const ThreadCounts before = CountThreads(rig.Manager());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const bench::InputMessage& m = stream[next++ % stream.size()];
+    const std::uint64_t allocationsBefore = bench::Allocations();
+    const auto start = Clock::now();
+    rig.Receive(0, m.bytes);
+    const auto end = Clock::now();
+    const std::uint64_t used = bench::Allocations() - allocationsBefore;
+    const double ns = std::chrono::duration<double, std::nano>(end - start).count();
+    state.SetIterationTime(ns * 1e-9);
+    if (all.size() < all.capacity()) all.push_back(ns);
+    allocations += used;
+    if (m.fader) {
+      if (faders.size() < faders.capacity()) faders.push_back(ns);
+      faderAllocations += used;
+    }
+    if ((next & 1023) == 0) drain();
+  }
+  const std::size_t timed = all.size();
+  const std::size_t timedFaders = faders.size();
+
+  // The burst, timed whole.
+  double burstSeconds = 0.0;
+  std::uint64_t burstAllocations = 0;
+  std::uint64_t burstHostCalls = 0;
+  if (!burst.empty()) {
+    const std::uint64_t hostCallsBefore = rig.editor.Activity();
+    const std::uint64_t allocationsBefore = bench::Allocations();
+    const auto start = Clock::now();
+    for (const bench::InputMessage& m : burst) rig.Receive(0, m.bytes);
+    const auto end = Clock::now();
+    burstAllocations = bench::Allocations() - allocationsBefore;
+    burstSeconds = std::chrono::duration<double>(end - start).count();
+    burstHostCalls = rig.editor.Activity() - hostCallsBefore;
+  }
+  const ThreadCounts after = CountThreads(rig.Manager());
+  bench::DiscardPortSends(false);
+  drain();
+
+  std::sort(all.begin(), all.end());
+  std::sort(faders.begin(), faders.end());
+  const std::string& k = c.key;
+  const std::string& t = c.title;
+  if (c.full) {
+    gSummary.Add(k + ".reported", reported ? 1 : 0, 0, Goal::None(),
+                 t + ": reported by the plug-in before timing (1 yes, 0 no)");
+  }
+  gSummary.Add(k + ".fader_p50_ns", Percentile(faders, 0.50), 0, c.faderP50,
+               t + ": fader move, p50 per message (ns)");
+  gSummary.Add(k + ".fader_p99_ns", Percentile(faders, 0.99), 0, Goal::None(),
+               t + ": fader move, p99 per message (ns)");
+  gSummary.Add(k + ".fader_allocs_per_msg", PerMessage(faderAllocations, timedFaders), 4,
+               c.faderAllocations, t + ": heap allocations per fader move");
+  state.counters["fader_p50_ns"] = Percentile(faders, 0.50);
+  state.counters["fader_p99_ns"] = Percentile(faders, 0.99);
+  state.counters["fader_allocs"] = PerMessage(faderAllocations, timedFaders);
+  if (!c.full) return;
+
+  const double messages = static_cast<double>(timed + burst.size());
+  const double eventsPerSecond = burstSeconds > 0 ? burst.size() / burstSeconds : 0.0;
+  gSummary.Add(k + ".p50_ns", Percentile(all, 0.50), 0, Goal::None(),
+               t + ": any message of the mix, p50 (ns)");
+  gSummary.Add(k + ".p99_ns", Percentile(all, 0.99), 0, Goal::None(),
+               t + ": any message of the mix, p99 (ns)");
+  gSummary.Add(k + ".events_per_s", eventsPerSecond, 0, c.eventsPerSecond,
+               t + ": burst of " + std::to_string(burst.size()) + " mixed messages timed whole");
+  gSummary.Add(k + ".allocs_per_msg", PerMessage(allocations, timed), 4, Goal::None(),
+               t + ": heap allocations per message of the mix");
+  gSummary.Add(k + ".burst_allocs_per_msg", PerMessage(burstAllocations, burst.size()), 4,
+               Goal::None(), t + ": heap allocations per message of the burst");
+  gSummary.Add(k + ".host_calls_per_msg", PerMessage(burstHostCalls, burst.size()), 2, Goal::None(),
+               t + ": calls into the editor per message of the burst");
+  const std::string threadsText = t + ": threads the MIDI manager started per message";
+  if (before.manager >= 0 && after.manager >= 0) {
+    gSummary.Add(k + ".threads_per_msg",
+                 PerMessage(static_cast<double>(after.manager - before.manager), messages), 6,
+                 c.threads, threadsText);
+  } else {
+    gSummary.AddMissing(k + ".threads_per_msg", c.threads, threadsText);
+    gSummary.AddNote("this build's MIDI manager does not count the threads it starts");
+  }
+  const std::string createdText = t + ": threads created in the process per message";
+  if (before.created >= 0 && after.created >= 0) {
+    gSummary.Add(k + ".pthreads_per_msg",
+                 PerMessage(static_cast<double>(after.created - before.created), messages), 6,
+                 Goal::None(), createdText);
+  } else {
+    gSummary.AddMissing(k + ".pthreads_per_msg", Goal::None(), createdText);
+  }
+  gSummary.Add(k + ".live_threads_delta", after.live - before.live, 0, Goal::None(),
+               t + ": threads alive after the burst less before the timed messages");
+  state.counters["events_per_s"] = eventsPerSecond;
+  state.counters["p50_ns"] = Percentile(all, 0.50);
+  state.counters["allocs"] = PerMessage(allocations, timed);
 }
-BENCHMARK(BM_FaderChainWithInfoClient)->UseManualTime()->Iterations(200000);
+
+const GenericCase kOneController{"a",
+                                 "1 generic",
+                                 1,
+                                 false,
+                                 true,
+                                 Goal::AtMost(1000),
+                                 Goal::AtLeast(1e6),
+                                 Goal::AtMost(0),
+                                 Goal::AtMost(0)};
+const GenericCase kOneControllerInfo{
+    "a_info",     "1 generic, info", 1,           true, false, Goal::None(),
+    Goal::None(), Goal::None(),      Goal::None()};
+const GenericCase kSixteenControllers{
+    "b",          "16 generic", 16, false, true, Goal::AtMost(2000), Goal::AtLeast(3e5),
+    Goal::None(), Goal::None()};
+
+void BM_OneGenericController(benchmark::State& state) { RunGenericCase(state, kOneController); }
+BENCHMARK(BM_OneGenericController)->UseManualTime()->Iterations(kOneByOneMessages);
+
+void BM_OneGenericControllerWithInfoClient(benchmark::State& state) {
+  RunGenericCase(state, kOneControllerInfo);
+}
+BENCHMARK(BM_OneGenericControllerWithInfoClient)->UseManualTime()->Iterations(kOneByOneMessages);
+
+void BM_SixteenGenericControllers(benchmark::State& state) {
+  RunGenericCase(state, kSixteenControllers);
+}
+BENCHMARK(BM_SixteenGenericControllers)->UseManualTime()->Iterations(kOneByOneMessages);
+
+// --- The minimal dispatcher (case c) ------------------------------------------------------------
 
 // The essential work only: one status switch, one table lookup, the curve, the host call.
 void BM_MinimalDispatcher(benchmark::State& state) {
@@ -221,7 +325,14 @@ void BM_MinimalDispatcher(benchmark::State& state) {
   };
   std::array<Binding, 16> pitchBends{};
   pitchBends[0] = {hostsim::EditorState::TrackId(0), true};
-  gBaseline = Measure(state, [&](std::uint16_t value) {
+  std::vector<double> samples;
+  samples.reserve(static_cast<std::size_t>(state.max_iterations));
+  std::uint64_t allocations = 0;
+  std::uint16_t value = 0;
+  for (auto _ : state) {
+    value = static_cast<std::uint16_t>((value + 97) & 0x3FFF);
+    const std::uint64_t allocationsBefore = bench::Allocations();
+    const auto start = Clock::now();
     const std::uint8_t message[3] = {0xE0, static_cast<std::uint8_t>(value & 0x7F),
                                      static_cast<std::uint8_t>(value >> 7)};
     switch (message[0] & 0xF0) {
@@ -235,26 +346,139 @@ void BM_MinimalDispatcher(benchmark::State& state) {
       default:
         break;
     }
-  });
+    const auto end = Clock::now();
+    allocations += bench::Allocations() - allocationsBefore;
+    const double ns = std::chrono::duration<double, std::nano>(end - start).count();
+    state.SetIterationTime(ns * 1e-9);
+    if (samples.size() < samples.capacity()) samples.push_back(ns);
+  }
+  std::sort(samples.begin(), samples.end());
+  gSummary.Add("c.p50_ns", Percentile(samples, 0.50), 0, Goal::None(),
+               "minimal dispatcher: fader move, p50 per message (ns)");
+  gSummary.Add("c.p99_ns", Percentile(samples, 0.99), 0, Goal::None(),
+               "minimal dispatcher: fader move, p99 per message (ns)");
+  gSummary.Add("c.allocs_per_msg", PerMessage(allocations, samples.size()), 4, Goal::None(),
+               "minimal dispatcher: heap allocations per message");
+  state.counters["p50_ns"] = Percentile(samples, 0.50);
 }
-BENCHMARK(BM_MinimalDispatcher)->UseManualTime()->Iterations(200000);
+BENCHMARK(BM_MinimalDispatcher)->UseManualTime()->Iterations(kOneByOneMessages);
+
+// --- X-Touch feedback bursts (case d) -----------------------------------------------------------
+
+// What the controller receives for one button: bytes for the press, for the release, and after
+// the editor's echo of the change and an idle tick.
+struct FeedbackBurst {
+  std::size_t press = 0;
+  std::size_t release = 0;
+  std::size_t echo = 0;
+  std::size_t Bytes() const { return press + release + echo; }
+};
+
+// A press and release of an X-Touch button (the release is the note with velocity 0).
+FeedbackBurst PressAndRelease(bench::BenchRig& rig, std::uint8_t note) {
+  rig.TakeSentBytes(0);
+  const std::uint8_t press[3] = {0x90, note, 0x7F};
+  const std::uint8_t release[3] = {0x90, note, 0x00};
+  FeedbackBurst burst;
+  rig.Receive(0, press);
+  burst.press = rig.TakeSentBytes(0);
+  rig.Receive(0, release);
+  burst.release = rig.TakeSentBytes(0);
+  rig.EditorEchoAndIdle();
+  burst.echo = rig.TakeSentBytes(0);
+  return burst;
+}
+
+void AddWireTime(const std::string& key, const std::string& what, const FeedbackBurst& burst,
+                 bool happened, Goal goal) {
+  const std::string text = "X-Touch: " + what;
+  if (!happened) {
+    gSummary.AddMissing(key + "_bytes", Goal::None(), text + ", bytes to the controller");
+    gSummary.AddMissing(key + "_ms", goal, text + ", DIN wire time (ms)");
+    gSummary.AddNote("d: " + what + " did not happen; no figure");
+    return;
+  }
+  gSummary.Add(key + "_bytes", static_cast<double>(burst.Bytes()), 0, Goal::None(),
+               text + ", bytes to the controller (press " + std::to_string(burst.press) +
+                   ", release " + std::to_string(burst.release) + ", editor's echo " +
+                   std::to_string(burst.echo) + ")");
+  gSummary.Add(key + "_ms", static_cast<double>(burst.Bytes()) * kMillisecondsPerWireByte, 1, goal,
+               text + ", DIN wire time at 31,250 baud (ms)");
+}
+
+bool MuteOf(bench::BenchRig& rig, std::size_t track) {
+  return rig.editor.WithState([track](hostsim::EditorState& s) { return s.tracks[track].mute; });
+}
+
+void BM_XTouchFeedbackBursts(benchmark::State& state) {
+  bench::BenchRig rig({{"X-Touch", bench::XTouchMapping(), ""}}, kTracks, true);
+  if (!rig.Opened()) {
+    state.SkipWithError("the X-Touch was not opened");
+    return;
+  }
+  if (!rig.WaitForReport(kReportLimit)) {
+    gSummary.AddNote("d: the plug-in's device report had not reported the X-Touch after " +
+                     std::to_string(kReportLimit.count()) + " ms; measured all the same");
+  }
+  CMIDIDevice* device = rig.Device(0);
+  CMIDI2FunctionMapper* mapper = rig.Mapper(0);
+  if (device->mType != 'N' || !mapper) {
+    state.SkipWithError("the port was not taken for an X-Touch with a mapping");
+    return;
+  }
+  if (!device->Handler()) {
+    gSummary.AddNote("d: the X-Touch has no driver in this build; what a driver adds (display " +
+                     std::string("texts, the time display) is not in these bytes"));
+  }
+  bench::DiscardPortSends(false);
+  for (int i = 0; i < 3; ++i) rig.EditorEchoAndIdle();  // what start-up left to do
+  rig.TakeSentBytes(0);
+
+  FeedbackBurst layer, bank, mute;
+  bool layerSwitched = false, bankSwitched = false, muteToggled = false;
+  for (auto _ : state) {
+    layer = PressAndRelease(rig, bench::kXTouchF1 + 1);
+    layerSwitched = mapper->currentLayer == 1;
+    PressAndRelease(rig, bench::kXTouchF1);
+    bank = PressAndRelease(rig, bench::kXTouchBankRight);
+    bankSwitched = mapper->faderBank == 1;
+    PressAndRelease(rig, bench::kXTouchBankLeft);
+    const bool muted = MuteOf(rig, 0);
+    mute = PressAndRelease(rig, bench::kXTouchMute1);
+    muteToggled = MuteOf(rig, 0) != muted;
+    PressAndRelease(rig, bench::kXTouchMute1);
+  }
+  gSummary.Add("d.leds", static_cast<double>(device->mLedControls.size()), 0, Goal::None(),
+               "X-Touch: button lights the plug-in refreshes");
+  AddWireTime("d.layer_switch", "layer switch (F2 pressed and released)", layer, layerSwitched,
+              Goal::AtMost(150));
+  AddWireTime("d.bank_switch", "bank switch, full layer bound (BANK right)", bank, bankSwitched,
+              Goal::AtMost(150));
+  AddWireTime("d.mute", "mute pressed and released", mute, muteToggled, Goal::AtMost(10));
+  state.counters["layer_bytes"] = static_cast<double>(layer.Bytes());
+  state.counters["bank_bytes"] = static_cast<double>(bank.Bytes());
+  state.counters["mute_bytes"] = static_cast<double>(mute.Bytes());
+}
+BENCHMARK(BM_XTouchFeedbackBursts)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!bench::CheckThreadCounting()) {
+    gSummary.AddNote("pthread_create is not counted in this build: no pthreads_per_msg figures");
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gChain.median > 0.0 && gBaseline.median > 0.0) {
-    std::printf(
-        "fader chain: median %.0f ns, p99 %.0f ns, %.2f allocations per message\n"
-        "  with a display program connected: median %.0f ns, p99 %.0f ns, %.2f allocations\n"
-        "baseline:    median %.0f ns, p99 %.0f ns, %.2f allocations per message\n"
-        "chain / baseline (medians): %.1fx (goals: chain <= 2000 ns, ratio <= 10x)\n",
-        gChain.median, gChain.p99, gChain.allocations, gChainInfo.median, gChainInfo.p99,
-        gChainInfo.allocations, gBaseline.median, gBaseline.p99, gBaseline.allocations,
-        gChain.median / gBaseline.median);
+  const double chain = gSummary.Value("a.fader_p50_ns");
+  const double baseline = gSummary.Value("c.p50_ns");
+  const std::string ratioText = "fader move p50, case a over the minimal dispatcher";
+  if (chain > 0 && baseline > 0) {
+    gSummary.Add("c.chain_ratio", chain / baseline, 1, Goal::AtMost(5), ratioText);
+  } else {
+    gSummary.AddMissing("c.chain_ratio", Goal::AtMost(5), ratioText);
   }
+  gSummary.Print(stdout);
   return 0;
 }
