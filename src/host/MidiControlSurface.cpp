@@ -706,11 +706,11 @@ std::string MidiControlSurface::PanName(std::uint32_t strip) {
 
 void MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
   const HostSuites suites = Suites();
-  if (strip > channelCount || !suites.mixer) return;
+  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
+  void* const mixerRef = suites.mixerRef;
+  if (strip > channelCount || !mixer) return;
   const std::uint32_t id = ChannelIdForStrip(strip);
-  if (suites.mixer->ChangeParameter) {
-    suites.mixer->ChangeParameter(suites.mixerRef, id, kPanComponent, 0, change);
-  }
+  if (mixer->ChangeParameter) mixer->ChangeParameter(mixerRef, id, kPanComponent, 0, change);
   zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
   const float pan = ReadPan(strip);
   SetPanCache(strip, pan);
