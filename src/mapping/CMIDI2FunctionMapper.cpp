@@ -67,8 +67,11 @@ FeedbackRecord PitchBendRecord(std::uint8_t channel, std::uint16_t value14) {
   return FeedbackRecord::PitchBend(channel, value14);
 }
 
-// The characters that cannot be part of a mapping file's name.
+// The characters that cannot be part of a mapping file's name. Windows refuses control
+// characters in file names too (and a NUL would cut the name short), so a port name holding one
+// would leave its mapping unsaved for good.
 bool IsForbiddenInFileName(char c) {
+  if (static_cast<unsigned char>(c) < 0x20) return true;
   switch (c) {
     case '/':
     case '\\':

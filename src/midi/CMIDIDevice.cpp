@@ -39,13 +39,16 @@ std::uint32_t ModeOfKeyword(const std::string& keyword) {
 }
 
 // A name the file system accepts: the characters Windows refuses in file names are dropped (the
-// same ones the mapping file's name drops), so that a port name like "Port: 1" or "A/B" still
-// gets a settings file in the settings folder rather than a failed write or a stray stream.
+// same ones the mapping file's name drops, control characters included), so that a port name
+// like "Port: 1" or "A/B" still gets a settings file in the settings folder rather than a failed
+// write or a stray stream.
 std::string FileNameOf(const std::string& name) {
   static const std::string kForbidden = "/\\?%*:|\"<>,;=";
   std::string result;
   for (const char c : name) {
-    if (kForbidden.find(c) == std::string::npos) result += c;
+    if (static_cast<unsigned char>(c) >= 0x20 && kForbidden.find(c) == std::string::npos) {
+      result += c;
+    }
   }
   return result;
 }

@@ -138,6 +138,17 @@ TEST_F(MappingFileTest, FileNameDropsCharactersWindowsForbids) {
   EXPECT_EQ(mapper.GetMappingFilePath(), GetUserFolder() / "ABCDEFGHIJKLMN. x\xC3\xA9.dat");
 }
 
+// Found by the port-name fuzzer: a control character (NUL, tab, ...) stayed in the name, so the
+// mapping could never be saved on Windows, and a NUL cut the path short.
+TEST_F(MappingFileTest, FileNameDropsControlCharacters) {
+  CMIDIDevice& device =
+      AddDevice(std::string("Pad\x01\t\x1F\x7F", 7) + std::string(1, '\0') + "_2", 'X');
+  CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
+  EXPECT_EQ(mapper.GetMappingFilePath(), GetUserFolder() / "Pad\x7F_2.dat");
+  EXPECT_TRUE(mapper.SaveMappingFile());
+  EXPECT_TRUE(Exists(GetUserFolder() / "Pad\x7F_2.dat"));
+}
+
 TEST_F(MappingFileTest, ProtocolChangeRefusedForFixedModel) {
   CMIDIDevice& device = AddDevice("BCF2000", 'G');
   WriteMapping(device, "L1\nK 7 internal viewFunctions\nTX\nK 8 internal none\n");

@@ -543,6 +543,9 @@ TEST_F(DeviceSettingsTest, FileIsNamedAfterTheDeviceInItsOwnFolder) {
   // Characters no Windows file name may hold are left out.
   device.mName = "MIDIIN2 (A/B: \"C\") x\xC3\xA9";
   EXPECT_EQ(device.GetDeviceSettingsPath(), Folder() / "MIDIIN2 (AB C) x\xC3\xA9_cfg.dat");
+  // Control characters too (found by the port-name fuzzer): a NUL would cut the path short.
+  device.mName = std::string("Knobs\t\x1B", 7) + std::string(1, '\0') + "2";
+  EXPECT_EQ(device.GetDeviceSettingsPath(), Folder() / "Knobs2_cfg.dat");
 }
 
 TEST_F(DeviceSettingsTest, SavesDecidedModesInModeOrderAndLoadsThemBack) {
