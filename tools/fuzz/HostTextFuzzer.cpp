@@ -8,9 +8,11 @@
 // back to the editor) must be valid UTF-8.
 //
 // Input: one flag byte (bit 0: the rest is raw bytes rather than UTF-16 units; bit 1: no
-// terminator; bit 2: the content repeated until it fills any buffer), then the content.
+// terminator; bit 2: the content repeated until it fills any buffer), then the content. With
+// TROVIA_FUZZ_TRACE set, a failure lists every host call of the run, not only the faulty.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -186,7 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   hostsim::Transcript transcript;
   hostsim::SimulatedEditor editor(transcript);
-  editor.SetRecording(false);
+  // Formatting every call costs most of a run: only faulty calls are kept, unless the input is
+  // being looked into.
+  editor.SetRecording(std::getenv("TROVIA_FUZZ_TRACE") != nullptr);
   gEditor = &editor;
   {
     CMIDIDevice device;

@@ -10,9 +10,11 @@
 // letter itself when the configuration table knows it, else one chosen by its value), an optional
 // second character a bystander controller with its built-in mapping that receives the feedback of
 // the first. Then mapping-file lines, up to a line "%%"; after it, events of three bytes each.
+// With TROVIA_FUZZ_TRACE set, a failure lists every host call of the run, not only the faulty.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -271,7 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   hostsim::Transcript transcript;
   hostsim::SimulatedEditor editor(transcript);
-  editor.SetRecording(false);
+  // Formatting every call costs most of a run: only faulty calls are kept, unless the input is
+  // being looked into.
+  editor.SetRecording(std::getenv("TROVIA_FUZZ_TRACE") != nullptr);
   editor.SetStrictChannels(true);
   {
     std::vector<std::unique_ptr<CMIDIDevice>> devices;
