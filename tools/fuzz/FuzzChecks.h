@@ -73,22 +73,25 @@ inline bool IsValidUtf16(std::u16string_view text) {
 }
 
 // A folder of this process's own for files a target reads and writes, removed at exit: in memory
-// where the system offers it, since a settings write waits for the disk.
+// where the system offers it, since a settings write waits for the disk. The path is never
+// destroyed, so it is still there when the exit handler runs.
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+  static const std::filesystem::path* const folder = [] {
     std::error_code ec;
     std::filesystem::path base("/dev/shm");
     if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
-    const std::filesystem::path made =
-        base / ("trovia-fuzz-" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::create_directories(made);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
+    const auto* made = new std::filesystem::path(
+        base / ("trovia-fuzz-" + std::to_string(static_cast<long>(getpid()))));
+    std::filesystem::create_directories(*made);
     return made;
   }();
-  return folder;
+  static const bool cleanup = (std::atexit([] {
+                                 std::error_code ignored;
+                                 std::filesystem::remove_all(*folder, ignored);
+                               }),
+                               true);
+  (void)cleanup;
+  return *folder;
 }
 
 // The bytes as printable text for a failure message.
