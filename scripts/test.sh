@@ -33,7 +33,9 @@ run_fuzzer() {
   local corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus" build/fuzz/artifacts
   echo "== fuzz $name (${seconds}s)"
-  if "build/fuzz/tools/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  # Undefined behaviour ends the run at its first report, as a crash the fuzzer keeps.
+  if UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
+      "build/fuzz/tools/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
       -artifact_prefix=build/fuzz/artifacts/ "$corpus" "$seeds" >"build/fuzz/$name.log" 2>&1; then
     tail -n 1 "build/fuzz/$name.log"
     passed=$((passed + 1))
@@ -56,6 +58,12 @@ run_suite win64 --repeat until-pass:2
 run_fuzzer mapping_file_fuzzer tools/fuzz/corpus/mapping 20
 run_fuzzer midi_input_fuzzer tools/fuzz/corpus/midi 20
 run_fuzzer device_settings_fuzzer tools/fuzz/corpus/settings 10
+run_fuzzer settings_file_fuzzer tools/fuzz/corpus/settings-file 10
+run_fuzzer driver_input_fuzzer tools/fuzz/corpus/driver-input 15
+run_fuzzer mapping_actions_fuzzer tools/fuzz/corpus/mapping-actions 20
+run_fuzzer port_name_fuzzer tools/fuzz/corpus/port-names 10
+run_fuzzer text_conversion_fuzzer tools/fuzz/corpus/text-conversion 10
+run_fuzzer host_text_fuzzer tools/fuzz/corpus/host-text 15
 
 # The Wine tests leave a persistent wineserver behind; end it so nothing outlives the run.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true

@@ -1,5 +1,6 @@
 #include "actions/CMIDISetLumetriAction.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <map>
@@ -186,14 +187,15 @@ float CMIDISetLumetriAction::ApplyValue(std::uint8_t, float value) {
   return value;
 }
 
-float CMIDISetLumetriAction::DetentIncrement() const {
+double CMIDISetLumetriAction::DetentIncrement() const {
   const ZVModifiers& modifiers = ZVModifiers::Instance();
-  const float span = rangeMax - rangeMin;
-  if (modifiers.IsShift()) return span / 2000.0f;  // fine
-  if (modifiers.IsOption()) return span / 50.0f;   // coarse
+  // In double: the span of a range near the limits of float does not fit in one.
+  const double span = static_cast<double>(rangeMax) - rangeMin;
+  if (modifiers.IsShift()) return span / 2000.0;  // fine
+  if (modifiers.IsOption()) return span / 50.0;   // coarse
   // Alt asks for the range's own step even where the mapping line sets one.
   if (!modifiers.IsAlt() && step > 0.0f) return step;
-  return span >= 100.0f ? 1.0f : span / 200.0f;
+  return span >= 100.0 ? 1.0 : span / 200.0;
 }
 
 float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
@@ -203,7 +205,10 @@ float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
     LogUnknown("ApplyDelta");
     return 0.0f;
   }
-  const float increment = static_cast<float>(detents) * DetentIncrement();
+  // A step or range near the limits of float in the mapping line must not turn into an infinite
+  // change: the largest finite one takes the parameter to the end of its range just the same.
+  const auto increment = static_cast<float>(std::clamp(
+      detents * DetentIncrement(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
   const ZelvaneMidi::HostSuites suites = host->Suites();
   const ControlSurfaceHostLumetriSuite* suite = suites.lumetri;
   if (!suite || !suite->ChangeValue) return 0.0f;

@@ -47,7 +47,7 @@ class CMIDISetLumetriAction : public CMIDIAction {
   // parameter (it is asked again next time).
   bool EnsureRange() const;
   // The change per detent before the detent count, chosen by the held or locked modifiers.
-  float DetentIncrement() const;
+  double DetentIncrement() const;
 
   std::string name;  // the parameter id, as written in the mapping line
   // Filled from the host on first use, also on the const feedback paths.

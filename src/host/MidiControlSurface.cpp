@@ -32,8 +32,24 @@ std::once_flag gPanPrepared;
 std::atomic<float> gLastEncoder1Value{0.0f};
 
 // Time texts longer than 8 characters show '.' between their fields: 01:02:03:04 → 01.02.03.04.
+// Characters, not bytes: odd text from the host never has a character cut in two (the text is
+// well-formed UTF-8, so every byte that is no continuation byte starts a character).
 void DotTimeText(std::string& text) {
-  if (text.size() > 8) text[2] = text[5] = text[8] = '.';
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  if (starts.size() <= 8) return;
+  starts.push_back(text.size());
+  std::string dotted;
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+    if (k == 2 || k == 5 || k == 8) {
+      dotted += '.';
+    } else {
+      dotted.append(text, starts[k], starts[k + 1] - starts[k]);
+    }
+  }
+  text = std::move(dotted);
 }
 
 bool OnlyQuestionMarksAndBlanks(const std::string& text) {
@@ -1074,7 +1090,10 @@ std::string MidiControlSurface::HostStringToText(const HostString& string) {
   std::uint32_t size = sizeof buffer;
   if (suites.strings->CopyToUTF8(&string, buffer, &size) != 0) return {};
   buffer[sizeof buffer - 1] = '\0';
-  return std::string(buffer);
+  // Text inside the program is UTF-8, whatever the host sends: a lone surrogate of its UTF-16, a
+  // stray byte or a character cut off by the buffer becomes U+FFFD, so odd names never reach the
+  // displays, the display program or the host again as ill-formed text.
+  return zv::Utf16ToUtf8(zv::Utf8ToUtf16(buffer));
 }
 
 bool MidiControlSurface::MakeHostString(const std::string& text, HostString& out) {

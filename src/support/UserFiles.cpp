@@ -8,7 +8,9 @@
 namespace zv {
 namespace {
 
+// Windows refuses control characters in file names too, and a NUL would cut the name short.
 bool IsRefusedInFileNames(char c) {
+  if (static_cast<unsigned char>(c) < 0x20) return true;
   switch (c) {
     case '/':
     case '\\':

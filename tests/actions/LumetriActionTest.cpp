@@ -209,7 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"MappingLineRangeSetsTheSize", "C 16 lumetri Lumetri.Basic.Exposure range -1 1",
                  kNoModifier, 1, "Lumetri.Basic.Exposure", 0.01f},
         StepCase{"FromTheCurrentValue", "C 16 lumetri Lumetri.Basic.Saturation", kNoModifier, 68,
-                 "Lumetri.Basic.Saturation", 96.0f}),
+                 "Lumetri.Basic.Saturation", 96.0f},
+        // Found with the mapping-actions fuzzer: a step or range near the limits of float made the
+        // change infinite, and an infinite change went to the host.
+        StepCase{"HugeStepGoesToTheEnd", "C 16 lumetri Lumetri.Basic.Temperature step 1e38",
+                 kNoModifier, 4, kTemperature, 100.0f},
+        StepCase{"HugeRangeFineStepGoesToTheEnd",
+                 "C 16 lumetri Lumetri.Basic.Temperature range -1.7e38 1.7e38", kShiftHeld, 1,
+                 kTemperature, 100.0f}),
     CaseName());
 
 TEST_F(LumetriFixture, StepTellsEveryControllerTheHostsNewValue) {

@@ -10,10 +10,23 @@
 #include "TestFolders.h"
 #include "Transcript.h"
 #include "host/MidiControlSurface.h"
+#include "mapping/CMIDIProcessorPremiere.h"
+#include "midi/CMIDIDevice.h"
+#include "midi/CMIDIDeviceHandler.h"
 
 namespace {
 
 using hostsim::EditorState;
+
+// A driver that keeps the time display texts it is given.
+class TimeDisplayHandler : public CMIDIDeviceHandler {
+ public:
+  using CMIDIDeviceHandler::CMIDIDeviceHandler;
+  void Initialize() override {}
+  void OnSysEx(const std::uint8_t*, std::uint16_t) override {}
+  void SetTimeDisplay(const char* characters) override { times.emplace_back(characters); }
+  std::vector<std::string> times;
+};
 
 class HostFacadeTest : public zv::testing::TestFolders {
  protected:
@@ -104,6 +117,49 @@ TEST_F(HostFacadeTest, ChannelNames) {
   EXPECT_EQ(surface->GetChannelName(3, 12, false), "A 3");
   EXPECT_EQ(surface->GetChannelName(2, 12, false), "Music");
   EXPECT_EQ(surface->GetChannelName(2, 12, true), "Pan 2");
+}
+
+// Found by the host-text fuzzer: the host's text was taken as it came, so a lone surrogate of
+// its UTF-16 or a stray byte went on to the displays, the display program and the host as
+// ill-formed UTF-8, and the time display's dots could cut a character in two.
+TEST_F(HostFacadeTest, TextFromTheHostIsWellFormedUtf8) {
+  CMIDIDevice device;
+  device.mName = "Desk";
+  device.mType = 'X';
+  device.SetHandler(std::make_unique<TimeDisplayHandler>(&device));
+  auto& handler = static_cast<TimeDisplayHandler&>(*device.Handler());
+  surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
+  surface->processor->GetMapper(&device);
+
+  struct Case {
+    const char* what;
+    std::string host;
+    std::string text;  // as the plug-in reads it
+    std::string time;  // as a time display shows it, after the layer number
+  };
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const Case cases[] = {
+      {"well formed", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"a stray byte", "Mix \xFF", "Mix " + r, "Mix " + r},
+      {"a lone surrogate", "A\xED\xA0\xBDz", "A" + r + "z", "A" + r + "z"},
+      {"a sequence cut short", "x\xE2\x82", "x" + r, "x" + r},
+      {"a time", "01:02:03:04", "01:02:03:04", "01.02.03.04"},
+      {"a time of wide characters", "\xE2\x82\xAC\xE2\x82\xAC:00:00:01",
+       "\xE2\x82\xAC\xE2\x82\xAC:00:00:01", "\xE2\x82\xAC\xE2\x82\xAC.00.00.01"},
+      {"eight wide characters", "\xE2\x82\xAC\xE2\x82\xAC:00:00", "\xE2\x82\xAC\xE2\x82\xAC:00:00",
+       "\xE2\x82\xAC\xE2\x82\xAC:00:00"},
+  };
+  for (const Case& c : cases) {
+    HostString string{};
+    editor.MakeString(c.host, string);
+    EXPECT_EQ(surface->HostStringToText(string), c.text) << c.what;
+    handler.times.clear();
+    surface->SetTimeDisplay(2, &string);
+    EXPECT_EQ(handler.times, std::vector<std::string>{"01 " + c.time}) << c.what;
+    editor.DisposeString(string);
+  }
+  surface->processor.reset();
+  EXPECT_EQ(editor.Errors(), 0);
 }
 
 TEST_F(HostFacadeTest, AutomationToggleOnTheSelectedChannel) {

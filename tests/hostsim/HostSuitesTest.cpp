@@ -175,6 +175,37 @@ TEST_F(HostSimSuitesTest, MisusedHostStringsAreRefusedAndRecordedAsErrors) {
   EXPECT_TRUE(TranscriptHas("used after it was disposed"));
 }
 
+TEST_F(HostSimSuitesTest, OnlyWellFormedUtf8PassesAsText) {
+  struct Case {
+    const char* text;
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {"\xC3\xBC", true},               // U+00FC
+      {"\xE0\xA0\x80", true},           // U+0800, the first three-byte character
+      {"\xEF\xBF\xBD", true},           // U+FFFD
+      {"\xF0\x9F\x8E\x9A", true},       // U+1F39A
+      {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF, the last code point
+      {"\xC0\xAF", false},              // '/' in two bytes
+      {"\xE0\x80\xAF", false},          // '/' in three bytes
+      {"\xF0\x80\x80\xAF", false},      // '/' in four bytes
+      {"\xED\xA0\x80", false},          // a high surrogate
+      {"\xED\xBF\xBF", false},          // a low surrogate
+      {"\xF4\x90\x80\x80", false},      // above U+10FFFF
+      {"\xF8\x88\x80\x80\x80", false},  // five bytes
+      {"\xE2\x82", false},              // cut short
+      {"\x80", false},                  // a continuation byte alone
+  };
+  int errors = 0;
+  for (const Case& c : cases) {
+    HostString string{};
+    EXPECT_EQ(strings->MakeFromUTF8(c.text, &string), 0) << c.text;  // made in any case
+    if (!c.wellFormed) ++errors;
+    EXPECT_EQ(editor.Errors(), errors) << c.text;
+    strings->Dispose(&string);
+  }
+}
+
 TEST_F(HostSimSuitesTest, StringsNeverDisposedAreReportedWithTheirText) {
   HostString kept{};
   strings->MakeFromUTF8("left behind", &kept);
@@ -278,6 +309,10 @@ TEST_F(HostSimSuitesTest, BadMixerCallsFailWithoutChangingTheEditor) {
   int other = 0;
   const Case cases[] = {
       {"NaN level", [&] { return mixer->SetFader(mixerRef, a1, std::nanf("")); }, true},
+      {"infinite level", [&] { return mixer->SetFader(mixerRef, a1, -HUGE_VALF); }, true},
+      {"infinite pan", [&] { return mixer->SetParameter(mixerRef, a1, 1, 0, HUGE_VALF); }, true},
+      {"infinite change", [&] { return mixer->ChangeParameter(mixerRef, a1, 101, 0, -HUGE_VALF); },
+       true},
       {"wrong reference", [&] { return mixer->SetFader(&other, a1, -3.0f); }, true},
       {"null out pointer", [&] { return mixer->GetFader(mixerRef, a1, nullptr); }, true},
       {"unknown channel", [&] { return mixer->SetFader(mixerRef, 3, -3.0f); }, false},
@@ -294,6 +329,22 @@ TEST_F(HostSimSuitesTest, BadMixerCallsFailWithoutChangingTheEditor) {
   mixer->GetFader(mixerRef, a1, &level);
   EXPECT_EQ(level, 0.0f);
   EXPECT_TRUE(editor.TakeNotifications().empty());
+}
+
+TEST_F(HostSimSuitesTest, UnknownChannelsBreakARuleOnlyForAStrictEditor) {
+  float level = 0.0f;
+  std::uint32_t id = 0;
+  for (const bool strict : {false, true}) {
+    editor.SetStrictChannels(strict);
+    const int before = editor.Errors();
+    EXPECT_NE(mixer->GetFader(mixerRef, 3, &level), 0) << strict;
+    EXPECT_NE(mixer->GetChannelId(mixerRef, 4, &id), 0) << strict;  // four tracks: 0..3
+    EXPECT_EQ(editor.Errors() - before, strict ? 2 : 0);
+  }
+  // Asking which track an id belongs to is no use of it: 0, "no selection", may be asked about.
+  std::uint32_t index = 0;
+  EXPECT_NE(mixer->GetTrackIndex(mixerRef, 0, &index), 0);
+  EXPECT_EQ(editor.Errors(), 2);
 }
 
 TEST_F(HostSimSuitesTest, NamesAreCutToTheLengthAsked) {

@@ -173,6 +173,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileNameCase{"CodeLookalikeBesideACode", "Desk:{3A}", "Desk{3A}{7B}3A}.dat"}),
     CaseName());
 
+// Found by the port-name fuzzer: a control character (NUL, tab, ...) stayed in the name, so the
+// mapping could never be saved on Windows, and a NUL cut the path short.
+TEST_F(MappingFileTest, FileNameCodesControlCharacters) {
+  CMIDIDevice& device =
+      AddDevice(std::string("Pad\x01\t\x1F\x7F", 7) + std::string(1, '\0') + "_2", 'X');
+  CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
+  EXPECT_EQ(mapper.GetMappingFilePath(), GetUserFolder() / "Pad{01}{09}{1F}\x7F{00}_2.dat");
+  EXPECT_TRUE(mapper.SaveMappingFile());
+  EXPECT_TRUE(Exists(GetUserFolder() / "Pad{01}{09}{1F}\x7F{00}_2.dat"));
+}
+
 // Two controllers whose names differ only in characters a file name cannot hold once shared one
 // mapping file, and the last save won.
 TEST_F(MappingFileTest, NamesDifferingInRefusedCharactersKeepFilesOfTheirOwn) {

@@ -544,6 +544,9 @@ TEST_F(DeviceSettingsTest, FileIsNamedAfterTheDeviceInItsOwnFolder) {
   device.mName = "MIDIIN2 (A/B: \"C\") x\xC3\xA9";
   EXPECT_EQ(device.GetDeviceSettingsPath(),
             Folder() / "MIDIIN2 (A{2F}B{3A} {22}C{22}) x\xC3\xA9_cfg.dat");
+  // Control characters too (found by the port-name fuzzer): a NUL would cut the path short.
+  device.mName = std::string("Knobs\t\x1B", 7) + std::string(1, '\0') + "2";
+  EXPECT_EQ(device.GetDeviceSettingsPath(), Folder() / "Knobs{09}{1B}{00}2_cfg.dat");
 }
 
 // Names differing only in such characters once shared one settings file.

@@ -12,25 +12,36 @@ namespace {
 // The editor whose tables the plug-in reaches. Set by the newest editor, cleared by it.
 std::atomic<SimulatedEditor*> gActive{nullptr};
 
+// Well-formed UTF-8 as the host's string suite takes it: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no sequence cut short.
 bool IsValidUtf8(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
+    // The range the second byte must lie in; it rules out the overlong forms, the surrogates
+    // (ED A0..BF) and the code points above U+10FFFF (F4 90..BF).
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
     if (c < 0x80) {
       length = 1;
-    } else if ((c & 0xE0) == 0xC0 && c >= 0xC2) {
+    } else if (c >= 0xC2 && c <= 0xDF) {
       length = 2;
-    } else if ((c & 0xF0) == 0xE0) {
+    } else if (c >= 0xE0 && c <= 0xEF) {
       length = 3;
-    } else if ((c & 0xF8) == 0xF0 && c <= 0xF4) {
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
       length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
     } else {
       return false;
     }
     if (i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
     }
     i += length;
   }
@@ -87,6 +98,14 @@ class SimulatedEditor::Call {
   Call& Channel(std::uint32_t id) { return mRecord ? Arg(State().Label(id)) : *this; }
   Call& Number(long long value) { return mRecord ? Arg(std::to_string(value)) : *this; }
   Call& Float(float value) { return mRecord ? Arg(FormatFloat(value)) : *this; }
+
+  // A float argument: no value the editor keeps is ever NaN or infinite.
+  bool Finite(float value, const char* what) {
+    if (std::isfinite(value)) return true;
+    Error(std::string(std::isnan(value) ? "NaN " : "infinite ") + what);
+    mFailure = status::kBadParameter;
+    return false;
+  }
 
   // Out pointers the plug-in must give.
   bool Out(const void* pointer, const char* what) {
@@ -391,9 +410,8 @@ class SimulatedEditor::Call {
   static TroviaStatus Shuttle(void* ref, float amount, float scale, TroviaBool reverse) {
     return Serve("Transport.Shuttle", ref, RefKind::kTransport, [&](Call& call) {
       call.Float(amount).Float(scale).Arg(Bool(reverse));
-      if (std::isnan(amount) || std::isnan(scale)) {
-        call.Error("NaN shuttle speed");
-        return call.Return(status::kBadParameter);
+      if (!call.Finite(amount, "shuttle speed") || !call.Finite(scale, "shuttle scale")) {
+        return call.Fail();
       }
       const TransportState before = call.State().transport;
       call.State().Shuttle(amount, scale, reverse != 0);
@@ -472,13 +490,18 @@ class SimulatedEditor::Call {
 
   // --- Mixer ---------------------------------------------------------------------------------
 
-  // Resolves a channel argument; an unknown id fails the call (not a rule violation: the
-  // plug-in may hold an id of a track that was just removed).
+  // Resolves a channel argument; an unknown id fails the call. That breaks no rule (the plug-in
+  // may hold an id of a track that was just removed) unless the editor was told to be strict.
   EditorChannel* Find(std::uint32_t id) {
     Channel(id);
     EditorChannel* channel = State().Channel(id);
-    if (!channel) mFailure = status::kUnknownChannel;
+    if (!channel) UnknownChannel("channel id " + std::to_string(id));
     return channel;
+  }
+
+  void UnknownChannel(const std::string& what) {
+    mFailure = status::kUnknownChannel;
+    if (mEditor->mStrictChannels) Error("unknown " + what + " while no track was removed");
   }
 
   template <int kFunction>
@@ -521,7 +544,10 @@ class SimulatedEditor::Call {
       call.Number(trackIndex);
       if (!call.Out(outId, "the channel id")) return call.Fail();
       *outId = 0;
-      if (trackIndex >= call.State().tracks.size()) return call.Return(status::kUnknownChannel);
+      if (trackIndex >= call.State().tracks.size()) {
+        call.UnknownChannel("track index " + std::to_string(trackIndex));
+        return call.Fail();
+      }
       *outId = call.State().tracks[trackIndex].id;
       return call.Return(0, std::to_string(*outId) + " (" + call.State().Label(*outId) + ")");
     });
@@ -532,6 +558,7 @@ class SimulatedEditor::Call {
       call.Channel(id);
       if (!call.Out(outIndex, "the track index")) return call.Fail();
       const auto index = call.State().TrackIndex(id);
+      // A question, not an action: any id may be asked about, 0 (no selection) included.
       if (!index) return call.Return(status::kUnknownChannel);
       *outIndex = *index;
       return call.Return(0, std::to_string(*index));
@@ -624,11 +651,7 @@ class SimulatedEditor::Call {
     return Serve("Mixer.SetFader", ref, RefKind::kMixer, [&](Call& call) {
       EditorChannel* channel = call.Find(id);
       call.Float(value);
-      if (!channel) return call.Fail();
-      if (std::isnan(value)) {
-        call.Error("NaN fader level");
-        return call.Return(status::kBadParameter);
-      }
+      if (!call.Finite(value, "fader level") || !channel) return call.Fail();
       if (channel->faderDb != value) {
         channel->faderDb = value;
         call.EchoParameter(id, EditorState::kGainComponent, 0, value);
@@ -804,7 +827,7 @@ class SimulatedEditor::Call {
     return Serve("Mixer.SetParameter", ref, RefKind::kMixer, [&](Call& call) {
       EditorChannel* channel = call.Find(id);
       call.Number(component).Number(parameter).Float(value);
-      if (!channel) return call.Fail();
+      if (!call.Finite(value, "parameter value") || !channel) return call.Fail();
       return call.ChangeParameter(id, component, parameter, value);
     });
   }
@@ -837,7 +860,7 @@ class SimulatedEditor::Call {
     return Serve("Mixer.ChangeParameter", ref, RefKind::kMixer, [&](Call& call) {
       EditorChannel* channel = call.Find(id);
       call.Number(component).Number(parameter).Float(change);
-      if (!channel) return call.Fail();
+      if (!call.Finite(change, "parameter change") || !channel) return call.Fail();
       const auto value = call.State().Parameter(id, component, parameter);
       if (!value) return call.Return(status::kUnknownParameter);
       return call.ChangeParameter(id, component, parameter, *value + change);
@@ -928,7 +951,9 @@ class SimulatedEditor::Call {
       std::string text;
       if (!call.Text(name, text)) return call.Fail();
       call.Float(change);
-      if (!call.Out(outNewValue, "the new value")) return call.Fail();
+      if (!call.Finite(change, "Lumetri change") || !call.Out(outNewValue, "the new value")) {
+        return call.Fail();
+      }
       LumetriParameter* parameter = call.State().FindLumetri(text);
       if (!parameter) return call.Return(status::kUnknownLumetri);
       return call.SetLumetri(*parameter, parameter->value + change, outNewValue);
@@ -1112,6 +1137,11 @@ void SimulatedEditor::SetEcho(bool on) {
   std::lock_guard<std::mutex> lock(mMutex);
   mEcho = on;
   if (!on) mNotifications.clear();
+}
+
+void SimulatedEditor::SetStrictChannels(bool on) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mStrictChannels = on;
 }
 
 void SimulatedEditor::SetRecording(bool on) {

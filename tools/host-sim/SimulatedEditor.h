@@ -112,6 +112,9 @@ class SimulatedEditor {
   // Record and write host calls (on by default). Off, only faulty calls are kept: for
   // measurements, where formatting every call would be most of the cost.
   void SetRecording(bool on);
+  // Counts a channel id or track index the editor does not have as a broken rule. For runs in
+  // which no track is ever removed, where such an id can only be made up by the plug-in.
+  void SetStrictChannels(bool on);
   // Makes AcquireSuite fail for a suite, or the host suite's reference function for "command",
   // "mixer", "transport" or "lumetri" fail, to see how the plug-in copes.
   void RefuseSuite(const std::string& name, std::int32_t version, bool refuse);
@@ -163,6 +166,7 @@ class SimulatedEditor {
   bool mEcho = true;
   bool mTraceStrings = false;
   bool mRecording = true;
+  bool mStrictChannels = false;
   std::atomic<std::uint64_t> mActivity{0};
   // Distinct addresses that serve as the references the editor hands out.
   char mHostToken = 0;
