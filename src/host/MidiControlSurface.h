@@ -43,8 +43,8 @@ struct HostSuites {
 // interfaces, holds the host suites behind the facade the actions use, and owns the MIDI side:
 // the processor with every controller's mapper and the pipe channel.
 // Threads: host thread (suite calls, Idle, windows) and MIDI input/queue threads (actions through
-// the facade). The caches are guarded by mCacheLock, never held across a host call; the flags
-// are atomic.
+// the facade). The caches are guarded by mCacheLock and the host suites by mSuitesLock, neither
+// held across a host call; the flags are atomic.
 class MidiControlSurface : public adobesdk::ControlSurfaceBase,
                            public adobesdk::ControlSurfaceTransportBase,
                            public adobesdk::ControlSurfaceCommandBase,

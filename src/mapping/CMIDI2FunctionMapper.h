@@ -23,7 +23,7 @@ using BindingList = std::vector<CMIDIActionPtr>;
 // The binding engine of one controller: eight layers of control bindings, a general key list and
 // a mixer key list, the current layer and fader bank, and all feedback to the controller.
 // Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
-// dialogs and timers; it has no lock of its own.
+// dialogs and timers; only the record of the lights shown is locked (mLedLock).
 class CMIDI2FunctionMapper {
  public:
   static constexpr std::uint8_t kLayerCount = 8;
