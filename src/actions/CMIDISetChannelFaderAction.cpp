@@ -93,10 +93,12 @@ float CMIDISetChannelFaderAction::CachedLevel() const {
 }
 
 void CMIDISetChannelFaderAction::OnAbsolute7(std::uint8_t, std::uint8_t value) {
+  const HandValueScope hand(this, value);
   SetLevel(ValueScaling::FaderDbFrom7Bit(value, Max15dB()));
 }
 
 void CMIDISetChannelFaderAction::OnAbsolute14(std::uint8_t, std::uint16_t value) {
+  const HandValueScope hand(this, value);
   SetLevel(ValueScaling::FaderDbFrom14Bit(value, xtouchCurve != 0, Max15dB()));
 }
 

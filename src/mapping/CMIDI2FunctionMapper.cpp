@@ -622,6 +622,7 @@ void CMIDI2FunctionMapper::UpdateController() {
   std::vector<FeedbackRecord> batch;
   for (const auto& action : layers[currentLayer]) {
     if (action->kind == 'P') {
+      if (IsFaderTouched(action->number)) continue;
       batch.push_back(PitchBendRecord(action->number, action->GetFeedback14()));
     } else {
       batch.push_back(
@@ -631,6 +632,25 @@ void CMIDI2FunctionMapper::UpdateController() {
   device->SendFeedback(std::move(batch));
   UpdateKeyLEDs(true);
   zv::Log("CMIDI2FunctionMapper::UpdateController() END %s", device->mName.c_str());
+}
+
+void CMIDI2FunctionMapper::FaderTouched(std::uint8_t channel, bool touched) {
+  if (channel >= 32) return;
+  const std::uint32_t bit = 1u << channel;
+  if (touched) {
+    mTouchedFaders |= bit;
+    return;
+  }
+  mTouchedFaders &= ~bit;
+  // Let go: the motor takes the fader to the level the editor holds now.
+  if (!enabled) return;
+  if (CMIDIAction* action = FindPitchBendAction(channel)) {
+    device->SendFeedback({PitchBendRecord(channel, action->GetFeedback14())});
+  }
+}
+
+bool CMIDI2FunctionMapper::IsFaderTouched(std::uint8_t channel) const {
+  return channel < 32 && (mTouchedFaders & (1u << channel)) != 0;
 }
 
 void CMIDI2FunctionMapper::UpdateKeyLEDs(bool full) {
@@ -763,11 +783,15 @@ void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float va
   const std::uint32_t type = probe.GetTypeCode();
   for (const auto& action : layers[currentLayer]) {
     if (action->GetTypeCode() != type || !action->IsEqual(probe)) continue;
+    std::uint16_t hand = 0;
+    const bool fromHand = CMIDIAction::HandValueOf(action.get(), hand);
     if (action->kind == 'P') {
-      batch.push_back(PitchBendRecord(action->number, action->ValueTo14(value)));
+      if (IsFaderTouched(action->number)) continue;  // the hand holds it: no motor against it
+      batch.push_back(PitchBendRecord(action->number, fromHand ? hand : action->ValueTo14(value)));
     } else {
       batch.push_back(
-          Record(FeedbackRecord::kControlChange, 0, action->number, action->ValueTo7(value)));
+          Record(FeedbackRecord::kControlChange, 0, action->number,
+                 fromHand ? static_cast<std::uint8_t>(hand & 0x7F) : action->ValueTo7(value)));
     }
   }
   if (!batch.empty()) device->SendFeedbackInPlace(batch);

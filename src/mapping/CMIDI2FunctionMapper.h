@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <istream>
 #include <mutex>
@@ -103,6 +104,11 @@ class CMIDI2FunctionMapper {
   void SendLayerInfo();
   void LumetriAllChanged();
 
+  // A touch-sensitive motor fader (pitch-bend channel) was touched or let go. While touched it
+  // gets no feedback; let go, it is sent the level the editor holds.
+  void FaderTouched(std::uint8_t channel, bool touched);
+  bool IsFaderTouched(std::uint8_t channel) const;
+
   // Host-change notifications.
   void NotifyControlValue(const CMIDIAction& probe, float value);
   void NotifyMatchingActions(const CMIDIAction& probe, bool on);
@@ -158,4 +164,7 @@ class CMIDI2FunctionMapper {
   // Refreshed on MIDI and host threads alike: guarded by mLedLock, never held across a call out.
   std::mutex mLedLock;
   std::array<std::int16_t, 128> mLedShown;
+  // Motor faders held by a hand, one bit per pitch-bend channel: set on the input thread, read
+  // by every thread that sends feedback.
+  std::atomic<std::uint32_t> mTouchedFaders{0};
 };

@@ -178,6 +178,30 @@ void CMIDIAction::SendToOwnControl(std::uint16_t value14, std::uint8_t value7) {
 
 namespace {
 
+thread_local const CMIDIAction* tHandSource = nullptr;
+thread_local std::uint16_t tHandValue = 0;
+
+}  // namespace
+
+CMIDIAction::HandValueScope::HandValueScope(const CMIDIAction* source, std::uint16_t value)
+    : mPrevious(tHandSource), mPreviousValue(tHandValue) {
+  tHandSource = source;
+  tHandValue = value;
+}
+
+CMIDIAction::HandValueScope::~HandValueScope() {
+  tHandSource = mPrevious;
+  tHandValue = mPreviousValue;
+}
+
+bool CMIDIAction::HandValueOf(const CMIDIAction* action, std::uint16_t& value) {
+  if (!action || action != tHandSource) return false;
+  value = tHandValue;
+  return true;
+}
+
+namespace {
+
 template <class Call>
 void ForEachFeedbackMapper(CMIDI2FunctionMapper* own, Call call) {
   ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;

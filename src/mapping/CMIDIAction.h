@@ -71,6 +71,22 @@ class CMIDIAction {
   using NamedUpdate = void (CMIDI2FunctionMapper::*)(const std::string&, float);
   void BroadcastFeedback(ChannelUpdate update, std::uint32_t channel, float value);
   void BroadcastFeedback(NamedUpdate update, const std::string& name, float value);
+  // While an action applies a value its own control sent, the echo to that control is that very
+  // value: scaled to the host and back it could land a few steps away and pull a motor fader from
+  // under the hand. Set for the length of the scope, on this thread only.
+  class HandValueScope {
+   public:
+    HandValueScope(const CMIDIAction* source, std::uint16_t value);
+    ~HandValueScope();
+    HandValueScope(const HandValueScope&) = delete;
+    HandValueScope& operator=(const HandValueScope&) = delete;
+
+   private:
+    const CMIDIAction* mPrevious;
+    std::uint16_t mPreviousValue;
+  };
+  // The value the hand put on `action`'s control, when a scope for it is open on this thread.
+  static bool HandValueOf(const CMIDIAction* action, std::uint16_t& value);
   // Whether a controller value counts as a press: above 0, or any value from a BCF2000 or
   // BCR2000 (their buttons may be set to send 0 when pressed).
   bool ActsOnValue(float value) const;

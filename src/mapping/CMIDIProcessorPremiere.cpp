@@ -1,8 +1,11 @@
 #include "mapping/CMIDIProcessorPremiere.h"
 
+#include <iterator>
+
 #include "actions/CMIDIChannelStateAction.h"
 #include "actions/CMIDITransportAction.h"
 #include "mapping/CMIDI2FunctionMapper.h"
+#include "midi/CMIDIDevice.h"
 
 CMIDIProcessorPremiere::CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* hostObject)
     : host(hostObject), mMappers(std::make_shared<const MapperList>()) {}
@@ -74,10 +77,26 @@ void CMIDIProcessorPremiere::OnControlButton(CMIDIDevice* device, std::uint8_t c
   }
 }
 
+namespace {
+
+// The fader whose touch sensor a note is, or -1. The touch notes of a controller are in the
+// order of its motor faders, which send pitch bends on channels 0, 1, ...
+int TouchedFader(const CMIDIDevice& device, std::uint8_t note) {
+  if (!device.mTouchControlsAreNotes) return -1;
+  const auto found = device.mTouchControls.find(note);
+  if (found == device.mTouchControls.end()) return -1;
+  return static_cast<int>(std::distance(device.mTouchControls.begin(), found));
+}
+
+}  // namespace
+
 void CMIDIProcessorPremiere::OnNoteOn(CMIDIDevice* device, std::uint8_t channel, std::uint8_t note,
                                       std::uint8_t velocity) {
   if (suspended) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
+  if (const int fader = TouchedFader(*device, note); fader >= 0) {
+    mapper->FaderTouched(static_cast<std::uint8_t>(fader), velocity != 0);
+  }
   if (velocity == 0) {
     mapper->KeyReleased(channel, note, 0);
     return;
@@ -91,7 +110,11 @@ void CMIDIProcessorPremiere::OnNoteOn(CMIDIDevice* device, std::uint8_t channel,
 void CMIDIProcessorPremiere::OnNoteOff(CMIDIDevice* device, std::uint8_t channel, std::uint8_t note,
                                        std::uint8_t velocity) {
   if (suspended) return;
-  GetMapper(device)->KeyReleased(channel, note, velocity);
+  CMIDI2FunctionMapper* mapper = GetMapper(device);
+  if (const int fader = TouchedFader(*device, note); fader >= 0) {
+    mapper->FaderTouched(static_cast<std::uint8_t>(fader), false);
+  }
+  mapper->KeyReleased(channel, note, velocity);
 }
 
 void CMIDIProcessorPremiere::OnPitchBend(CMIDIDevice* device, std::uint8_t channel,

@@ -174,6 +174,40 @@ INSTANTIATE_TEST_SUITE_P(Controllers, FaderBroadcast,
                                            BroadcastCase{"XTouchMiniIsLeftAlone", 'F', {}}),
                          CaseName());
 
+// The fader that moved is told exactly where the hand put it. Scaled to the editor's decibels and
+// back, the top positions came back up to 15 steps lower and the motor pulled against the hand.
+TEST_F(LevelFixture, FaderThatMovedIsToldWhereTheHandPutIt) {
+  CMIDIDevice& desk = Add("Faders", 'X', "P 0 chfader 1\nC 7 chfader 2");
+  for (const std::uint16_t value : {16383, 16380, 16369, 16000, 9001, 1}) {
+    Bend(desk, 0, value);
+    EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 0=" + std::to_string(value)});
+  }
+  for (const std::uint8_t value : {127, 126, 3}) {
+    Control(desk, 7, value);
+    EXPECT_EQ(Sent(desk), std::vector<std::string>{"CC 7=" + std::to_string(value)});
+  }
+}
+
+// A touched motor fader gets no feedback, so the motor never fights the hand; let go, it goes to
+// the level the editor holds.
+TEST_F(LevelFixture, TouchedMotorFaderWaitsForTheHandToLetGo) {
+  CMIDIDevice& desk = Add("Motor", 'N', "P 0 chfader 1\nP 1 chfader 2");
+  desk.mTouchControls = {104, 105, 106, 107, 108, 109, 110, 111, 112};
+  desk.mTouchControlsAreNotes = true;
+  CMIDIDevice& other = Add("Faders", 'X', "C 16 chfader 1\nC 17 chfader 2");
+  NoteOn(desk, 104);  // fader 1 touched
+  Control(other, 16, 64);
+  Control(other, 17, 64);
+  // -10 dB on the X-Touch's curve; the untouched fader follows.
+  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 1=8404"});
+  Mapper(desk).UpdateController();
+  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 1=8404"});
+  NoteOff(desk, 104);
+  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 0=8404"});
+  Control(other, 16, 100);
+  EXPECT_EQ(Sent(desk).size(), 1u);
+}
+
 TEST_F(LevelFixture, FaderFeedbackComesFromTheLevelCache) {
   CMIDIDevice& device = Add("Faders", 'X', "C 16 chfader 1\nP 2 chfader 1");
   SetLevel(1, -10.0f);
