@@ -1,5 +1,8 @@
 #include "actions/CMIDIChannelStateAction.h"
 
+#include <map>
+#include <utility>
+
 #include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
@@ -25,8 +28,27 @@ constexpr std::int32_t kAutomationWrite = 4;
 constexpr std::uint32_t kNoStrip = 65535;
 
 // Every controller shows channel states, so every mapper refreshes after a change.
+// While every controller's lights are refreshed after a change, each state of each strip is
+// asked of the host once: the answers hold for the whole refresh, and a desk of many controllers
+// would otherwise ask the same question once per light per controller.
+using AskedStates = std::map<std::pair<std::uint32_t, std::uint32_t>, bool>;
+thread_local AskedStates* tAsked = nullptr;
+
+class AskOncePerRefresh {
+ public:
+  AskOncePerRefresh() : mPrevious(tAsked) { tAsked = &mAsked; }
+  ~AskOncePerRefresh() { tAsked = mPrevious; }
+  AskOncePerRefresh(const AskOncePerRefresh&) = delete;
+  AskOncePerRefresh& operator=(const AskOncePerRefresh&) = delete;
+
+ private:
+  AskedStates mAsked;
+  AskedStates* mPrevious;
+};
+
 template <class Call>
 void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
+  const AskOncePerRefresh once;
   ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
   if (!host || !host->processor) {
     if (own) call(*own);
@@ -175,36 +197,51 @@ void CMIDIChannelStateAction::StepAutomation(std::uint32_t strip) {
   ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
 }
 
-bool CMIDIChannelStateAction::IsLit() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
-  if (!host) return false;
-  const std::uint32_t strip = EffectiveChannel();
-  if (strip > host->channelCount) return false;
+namespace {
+
+// Whether the host has the state on for the strip: the question a light asks.
+bool HostStateLit(ZelvaneMidi::MidiControlSurface& host, std::uint32_t state, std::uint32_t strip) {
   switch (state) {
-    case kRecord:
-      return host->GetChannelRecord(strip);
-    case kSolo:
-      return host->GetChannelSolo(strip);
-    case kMute:
-      return host->GetChannelMute(strip);
-    case kSelect: {
-      if (host->multiSelect) return host->IsSelected(strip);
-      const ZelvaneMidi::HostSuites suites = host->Suites();
+    case CMIDIChannelStateAction::kRecord:
+      return host.GetChannelRecord(strip);
+    case CMIDIChannelStateAction::kSolo:
+      return host.GetChannelSolo(strip);
+    case CMIDIChannelStateAction::kMute:
+      return host.GetChannelMute(strip);
+    case CMIDIChannelStateAction::kSelect: {
+      if (host.multiSelect) return host.IsSelected(strip);
+      const ZelvaneMidi::HostSuites suites = host.Suites();
       const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
       std::uint32_t id = 0;
       std::uint32_t selected = kNoStrip;
       if (mixer && mixer->GetSelectedChannel &&
           mixer->GetSelectedChannel(suites.mixerRef, &id) == 0) {
-        selected = host->StripForChannelId(id);
+        selected = host.StripForChannelId(id);
       }
       return strip == selected;
     }
-    case kAutomation: {
+    case CMIDIChannelStateAction::kAutomation: {
       // Latch, Touch and Write change the track while playing; off and Read do not.
-      const std::int32_t mode = ReadAutomationMode(*host, strip);
+      const std::int32_t mode = ReadAutomationMode(host, strip);
       return mode >= kAutomationLatch && mode <= kAutomationWrite;
     }
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool CMIDIChannelStateAction::IsLit() {
+  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  if (!host) return false;
+  const std::uint32_t strip = EffectiveChannel();
+  if (strip > host->channelCount) return false;
+  if (!tAsked) return HostStateLit(*host, state, strip);
+  const auto key = std::make_pair(state, strip);
+  const auto known = tAsked->find(key);
+  if (known != tAsked->end()) return known->second;
+  const bool lit = HostStateLit(*host, state, strip);
+  tAsked->emplace(key, lit);
+  return lit;
 }

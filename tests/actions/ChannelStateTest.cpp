@@ -221,6 +221,24 @@ TEST_F(ChannelStateTest, OnlyChangedLightsAreSentUntilAFullRefresh) {
   EXPECT_EQ(lights(), (Sent{{16, 127}, {17, 0}, {18, 0}}));
 }
 
+// After a press every controller's lights are refreshed, and each strip's state is asked of the
+// editor once for all of them, not once per light per controller.
+TEST_F(ChannelStateTest, RefreshAsksEachStateOnceForEveryController) {
+  const char* lines = "K 16 chstate 1 Mute\nK 17 chstate 2 Mute\nK 18 chstate 3 Mute";
+  CMIDIDevice& desk = Desk(lines, {16, 17, 18});
+  for (const char* name : {"Second", "Third"}) {
+    AddController(name, 'X', lines).mLedControls = {16, 17, 18};
+  }
+  NewCalls();
+  NoteOn(desk, 17);
+  std::size_t asked = 0;
+  for (const std::string& call : NewCalls()) {
+    asked += call.find("Mixer.GetChannelState(") != std::string::npos;
+  }
+  EXPECT_EQ(asked, 1u + 3u);  // the press reads its own strip, then one question per strip
+  EXPECT_EQ(Led(desk, 17), 127u);
+}
+
 // --- Automation ---------------------------------------------------------------------------------
 
 TEST_F(ChannelStateTest, AutomationStepsThroughTheModesAndWrapsFromWriteToOff) {
