@@ -60,6 +60,19 @@ class PluginEntryTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The published control-surface suites the host calls the surface through.
+  const ControlSurfaceSuite* SurfaceSuite() const {
+    return static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
+  }
+  const ControlSurfaceMixerSuite* MixerSuite() const {
+    return static_cast<const ControlSurfaceMixerSuite*>(
+        Find("ADOBESDK ControlSurface Mixer Suite", 2));
+  }
+  const ControlSurfaceTransportSuite* TransportSuite() const {
+    return static_cast<const ControlSurfaceTransportSuite*>(
+        Find("ADOBESDK ControlSurface Transport Suite", 1));
+  }
+
   void Stop() {
     if (instance) entry.DeletePluginInstance(instance);
     instance = nullptr;
@@ -135,12 +148,9 @@ TEST_F(PluginEntryTest, EveryWrapperSlotReachesItsInterface) {
   ASSERT_EQ(entry.CreatePluginInstance(&instance), 0);
   void* surface = nullptr;
   ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &surface), 0);
-  const auto* base =
-      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
-  const auto* mixer =
-      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
-  const auto* transport = static_cast<const ControlSurfaceTransportSuite*>(
-      Find("ADOBESDK ControlSurface Transport Suite", 1));
+  const auto* base = SurfaceSuite();
+  const auto* mixer = MixerSuite();
+  const auto* transport = TransportSuite();
   const auto* command = static_cast<const ControlSurfaceCommandSuite*>(
       Find("ADOBESDK ControlSurface Command Suite", 1));
   const auto* lumetri = static_cast<const ControlSurfaceLumetriSuite*>(
@@ -250,12 +260,9 @@ TEST_F(PluginEntryTest, DisconnectingOneInstanceLeavesTheOtherRunning) {
   EXPECT_EQ(plugin->Disconnect(first), 0);
 
   // The second surface still reaches its mappers and their devices.
-  const auto* base =
-      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
-  const auto* mixer =
-      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
-  const auto* transport = static_cast<const ControlSurfaceTransportSuite*>(
-      Find("ADOBESDK ControlSurface Transport Suite", 1));
+  const auto* base = SurfaceSuite();
+  const auto* mixer = MixerSuite();
+  const auto* transport = TransportSuite();
   ASSERT_TRUE(base && mixer && transport);
   void* mixerRef = nullptr;
   void* transportRef = nullptr;
@@ -299,13 +306,11 @@ TEST_F(PluginEntryTest, HandlesTheHostLetGoAreRefused) {
   ASSERT_EQ(entry.CreatePluginInstance(&instance), 0);
   void* surface = nullptr;
   ASSERT_EQ(plugin->Connect(instance, editor.HostReference(), &surface), 0);
-  const auto* base =
-      static_cast<const ControlSurfaceSuite*>(Find("ADOBESDK ControlSurface Suite", 2));
+  const auto* base = SurfaceSuite();
   ASSERT_NE(base, nullptr);
   void* mixerRef = nullptr;
   ASSERT_EQ(base->GetMixerRef(surface, &mixerRef), 0);
-  const auto* mixer =
-      static_cast<const ControlSurfaceMixerSuite*>(Find("ADOBESDK ControlSurface Mixer Suite", 2));
+  const auto* mixer = MixerSuite();
   ASSERT_EQ(plugin->Disconnect(instance), 0);
 
   EXPECT_EQ(base->Idle(surface), kErrorBadParameter);
