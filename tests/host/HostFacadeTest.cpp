@@ -280,4 +280,33 @@ TEST_F(HostFacadeTest, TextForTheEditorIsAlwaysUtf8) {
   EXPECT_EQ(editor.Errors(), 0);
 }
 
+// The host may connect again (and so withdraw every suite) while a MIDI thread is inside a facade
+// call. The call goes on with the suites it started with: once it read the suite pointer again
+// after each host call and could call through null.
+ZelvaneMidi::MidiControlSurface* gReconnecting = nullptr;
+
+TEST(HostFacadeReconnectTest, CallInProgressKeepsTheSuitesItStartedWith) {
+  static ControlSurfaceHostMixerSuite mixer{};
+  static int trackLookups = 0;
+  mixer.GetMasterChannelId = [](void*, std::uint32_t* out) -> TroviaStatus {
+    *out = 1;
+    gReconnecting->UseSuites(ZelvaneMidi::HostSuites{});  // a reconnect between two calls
+    return 0;
+  };
+  mixer.GetTrackIndex = [](void*, std::uint32_t id, std::uint32_t* out) -> TroviaStatus {
+    ++trackLookups;
+    *out = id - 100;
+    return 0;
+  };
+  ZelvaneMidi::MidiControlSurface surface(2, nullptr);
+  gReconnecting = &surface;
+  ZelvaneMidi::HostSuites suites;
+  suites.mixer = &mixer;
+  surface.UseSuites(suites);
+  EXPECT_EQ(surface.StripForChannelId(103), 4u);
+  EXPECT_EQ(trackLookups, 1);
+  EXPECT_EQ(surface.Suites().mixer, nullptr);  // the reconnect did take effect
+  gReconnecting = nullptr;
+}
+
 }  // namespace
