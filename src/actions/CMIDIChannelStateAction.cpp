@@ -27,7 +27,6 @@ constexpr std::int32_t kAutomationWrite = 4;
 
 constexpr std::uint32_t kNoStrip = 65535;
 
-// Every controller shows channel states, so every mapper refreshes after a change.
 // While every controller's lights are refreshed after a change, each state of each strip is
 // asked of the host once: the answers hold for the whole refresh, and a desk of many controllers
 // would otherwise ask the same question once per light per controller.
@@ -46,6 +45,7 @@ class AskOncePerRefresh {
   AskedStates* mPrevious;
 };
 
+// Every controller shows channel states, so every mapper refreshes after a change.
 template <class Call>
 void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
   const AskOncePerRefresh once;

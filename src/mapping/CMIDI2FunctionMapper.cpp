@@ -79,14 +79,12 @@ CMIDI2FunctionMapper::CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* host
   if (!path.empty()) {
     // A name with characters that file names cannot hold had them removed by earlier versions:
     // until this device has a file of its own, its mapping is in the file of that name.
-    std::error_code ec;
-    const zv::filesystempath cleaned =
-        zv::GetUserFolder() / (zv::CleanedFileStemOf(device->mName) + ".dat");
-    if (cleaned != path && !std::filesystem::exists(zv::platform::ToFsPath(path.native()), ec) &&
-        !ec && std::filesystem::exists(zv::platform::ToFsPath(cleaned.native()), ec)) {
+    const zv::filesystempath read =
+        zv::FileToRead(path, zv::GetUserFolder() / (zv::CleanedFileStemOf(device->mName) + ".dat"));
+    if (read != path) {
       zv::Log("CMIDI2FunctionMapper() %s: reading %s; saved as %s from now on",
-              device->mName.c_str(), cleaned.u8string().c_str(), path.u8string().c_str());
-      path = cleaned;
+              device->mName.c_str(), read.u8string().c_str(), path.u8string().c_str());
+      path = read;
     }
   }
   if (!LoadMappingFile(path)) LoadDefaultMapping();
@@ -128,16 +126,9 @@ bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
     case zv::UserFileRead::kMissing:
       return false;
     case zv::UserFileRead::kUnreadable:
-      if (zv::KeepBackup(path)) {
-        zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s could not be read; kept a copy",
-                device->mName.c_str(), path.u8string().c_str());
-      } else {
-        fileProtected = true;
-        zv::Log(
-            "CMIDI2FunctionMapper::LoadMappingFile() %s: %s could be neither read nor "
-            "copied; the defaults are used and the file is left alone until the next start",
-            device->mName.c_str(), path.u8string().c_str());
-      }
+      KeepOrProtect(path, "could not be read; kept a copy",
+                    "could be neither read nor copied; the defaults are used and the file is left "
+                    "alone until the next start");
       return false;
     case zv::UserFileRead::kRead:
       break;
@@ -145,18 +136,19 @@ bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
   std::istringstream text(contents);
   const bool complete = ReadMapping(text);
   if (!complete || skippedLines > 0) {
-    if (zv::KeepBackup(path)) {
-      zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s was not read whole; kept a copy",
-              device->mName.c_str(), path.u8string().c_str());
-    } else {
-      fileProtected = true;
-      zv::Log(
-          "CMIDI2FunctionMapper::LoadMappingFile() %s: %s was not read whole and could not "
-          "be copied; it is left alone until the next start",
-          device->mName.c_str(), path.u8string().c_str());
-    }
+    KeepOrProtect(path, "was not read whole; kept a copy",
+                  "was not read whole and could not be copied; it is left alone until the next "
+                  "start");
   }
   return complete;
+}
+
+void CMIDI2FunctionMapper::KeepOrProtect(const zv::filesystempath& path, const char* kept,
+                                         const char* protectedNote) {
+  const bool copied = zv::KeepBackup(path);
+  if (!copied) fileProtected = true;
+  zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s %s", device->mName.c_str(),
+          path.u8string().c_str(), copied ? kept : protectedNote);
 }
 
 bool CMIDI2FunctionMapper::ReadMapping(std::istream& in) {

@@ -151,6 +151,9 @@ class CMIDI2FunctionMapper {
   void FileInto(BindingList& list, const CMIDIActionPtr& action);
   void EnsureBinding(BindingList& list, const CMIDIAction& action);
   void ApplyBindingLine(const std::string& line);
+  // A file not taken whole is copied to NAME.dat.bak before anything writes over it; when even
+  // that fails the file is protected until the next start. Logs which, with the note given.
+  void KeepOrProtect(const zv::filesystempath& path, const char* kept, const char* protectedNote);
   // False when the line files no binding.
   bool FileBindingLine(const std::string& line);
   void ApplyTypeLine(const std::string& line);

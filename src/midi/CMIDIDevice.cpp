@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "support/AtomicFile.h"
 #include "support/Clock.h"
@@ -364,14 +363,12 @@ zv::filesystempath CMIDIDevice::GetDeviceSettingsPath() const {
 
 void CMIDIDevice::LoadDeviceSettings() {
   if (!mPerControlModes) return;
-  zv::filesystempath path = GetDeviceSettingsPath();
-  if (path.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(zv::platform::ToFsPath(path.native()), ec) && !ec) {
-    // Earlier versions removed those characters instead: until the device has a file of its
-    // own, its settings are in the file of that name.
-    path = DeviceSettingsPathFor(zv::CleanedFileStemOf(mName));
-  }
+  const zv::filesystempath own = GetDeviceSettingsPath();
+  if (own.empty()) return;
+  // Earlier versions removed those characters instead: until the device has a file of its own,
+  // its settings are in the file of that name.
+  const zv::filesystempath path =
+      zv::FileToRead(own, DeviceSettingsPathFor(zv::CleanedFileStemOf(mName)));
   std::ifstream in(zv::platform::ToFsPath(path.native()));
   ReadDeviceSettings(in);
 }

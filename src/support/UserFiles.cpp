@@ -63,6 +63,14 @@ std::string CleanedFileStemOf(std::string_view name) {
   return stem;
 }
 
+filesystempath FileToRead(const filesystempath& own, const filesystempath& earlier) {
+  if (own == earlier) return own;
+  std::error_code ec;
+  if (std::filesystem::exists(platform::ToFsPath(own.native()), ec) || ec) return own;
+  if (std::filesystem::exists(platform::ToFsPath(earlier.native()), ec) && !ec) return earlier;
+  return own;
+}
+
 UserFileRead ReadUserFile(const filesystempath& path, std::string& text) {
   text.clear();
   std::error_code ec;

@@ -20,6 +20,11 @@ std::string FileStemOf(std::string_view name);
 // characters removed ("Desk:1" gave "Desk1"). Equal to FileStemOf for a name without them.
 std::string CleanedFileStemOf(std::string_view name);
 
+// The file to read for a device: its own file `own`, or `earlier` (the file of the name earlier
+// versions gave it) while `own` does not exist yet and `earlier` does. A file that cannot even be
+// looked at counts as there, so it is never passed over for another.
+filesystempath FileToRead(const filesystempath& own, const filesystempath& earlier);
+
 enum class UserFileRead { kRead, kMissing, kUnreadable };
 
 // Reads a whole file in text mode. kMissing when no such file exists; kUnreadable when something

@@ -29,4 +29,14 @@ class FuzzClock final : public zv::Clock {
   std::atomic<std::int64_t> mNow{kStart};
 };
 
+// The process's clock for a run of one input: installed on first use, started again from kStart
+// for every input.
+inline FuzzClock& RestartedClock() {
+  static FuzzClock clock;
+  static const bool installed = (zv::SetClock(&clock), true);
+  (void)installed;
+  clock.Restart();
+  return clock;
+}
+
 }  // namespace fuzzchecks

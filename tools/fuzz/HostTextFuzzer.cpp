@@ -23,6 +23,7 @@
 #include "FuzzClock.h"
 #include "SimulatedEditor.h"
 #include "Transcript.h"
+#include "WellFormedUtf8.h"
 #include "host/MidiControlSurface.h"
 #include "ipc/ZVIPC.h"
 #include "mapping/CMIDI2FunctionMapper.h"
@@ -37,7 +38,7 @@ using fuzzchecks::Check;
 using fuzzchecks::Escaped;
 
 void CheckText(const std::string& text, const char* where) {
-  Check(fuzzchecks::IsValidUtf8(text), where, Escaped(text));
+  Check(hostsim::IsWellFormedUtf8(text), where, Escaped(text));
 }
 
 // --- The host: the simulated editor, with the string contents replaced ------------------------
@@ -166,11 +167,8 @@ constexpr char kMapping[] =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzzchecks::FuzzClock clock;
-  static const bool clockSet = (zv::SetClock(&clock), true);
-  (void)clockSet;
   if (size == 0) return 0;
-  clock.Restart();
+  fuzzchecks::RestartedClock();
   ZVModifiers::Instance().Clear();
   const std::uint8_t flags = data[0];
   const std::string payload(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -252,11 +252,8 @@ void ReportAndStop(hostsim::Transcript& transcript, const char* invariant) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzzchecks::FuzzClock clock;
-  static const bool clockSet = (zv::SetClock(&clock), true);
-  (void)clockSet;
   if (size == 0) return 0;
-  clock.Restart();
+  fuzzchecks::FuzzClock& clock = fuzzchecks::RestartedClock();
   ZVModifiers::Instance().Clear();
 
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FuzzChecks.h"
+#include "WellFormedUtf8.h"
 #include "support/TextConversion.h"
 
 namespace {
@@ -19,8 +20,8 @@ void CheckUtf8Input(const std::string& text, std::size_t limit) {
   const std::u16string wide = zv::Utf8ToUtf16(text);
   Check(fuzzchecks::IsValidUtf16(wide), "UTF-8 becomes valid UTF-16", Escaped(text));
   const std::string back = zv::Utf16ToUtf8(wide);
-  Check(fuzzchecks::IsValidUtf8(back), "UTF-8 to UTF-16 to UTF-8 is valid UTF-8", Escaped(text));
-  if (fuzzchecks::IsValidUtf8(text)) {
+  Check(hostsim::IsWellFormedUtf8(back), "UTF-8 to UTF-16 to UTF-8 is valid UTF-8", Escaped(text));
+  if (hostsim::IsWellFormedUtf8(text)) {
     Check(back == text, "valid UTF-8 round-trips exactly", Escaped(text) + " -> " + Escaped(back));
   }
 
@@ -37,7 +38,7 @@ void CheckUtf8Input(const std::string& text, std::size_t limit) {
 
 void CheckUtf16Input(const std::u16string& units) {
   const std::string narrow = zv::Utf16ToUtf8(units);
-  Check(fuzzchecks::IsValidUtf8(narrow), "UTF-16 becomes valid UTF-8", Escaped(narrow));
+  Check(hostsim::IsWellFormedUtf8(narrow), "UTF-16 becomes valid UTF-8", Escaped(narrow));
   if (fuzzchecks::IsValidUtf16(units)) {
     Check(zv::Utf8ToUtf16(narrow) == units, "valid UTF-16 round-trips exactly");
   }

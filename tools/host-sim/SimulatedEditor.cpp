@@ -5,48 +5,13 @@
 #include <cstring>
 
 #include "Transcript.h"
+#include "WellFormedUtf8.h"
 
 namespace hostsim {
 namespace {
 
 // The editor whose tables the plug-in reaches. Set by the newest editor, cleared by it.
 std::atomic<SimulatedEditor*> gActive{nullptr};
-
-// Well-formed UTF-8 as the host's string suite takes it: no overlong forms, no surrogates, nothing
-// above U+10FFFF, no sequence cut short.
-bool IsValidUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    // The range the second byte must lie in; it rules out the overlong forms, the surrogates
-    // (ED A0..BF) and the code points above U+10FFFF (F4 90..BF).
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (c < 0x80) {
-      length = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 // Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
 std::string CutUtf8(const std::string& text, std::size_t bytes) {
@@ -262,7 +227,7 @@ class SimulatedEditor::Call {
         return call.Return(status::kBadParameter);
       }
       if (!call.Out(out, "the string")) return call.Fail();
-      if (!IsValidUtf8(text)) call.Error("text is not valid UTF-8");
+      if (!IsWellFormedUtf8(text)) call.Error("text is not valid UTF-8");
       return call.Return(0, call.MakeString(text, out));
     });
   }
