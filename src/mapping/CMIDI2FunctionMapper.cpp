@@ -95,6 +95,7 @@ CMIDI2FunctionMapper::~CMIDI2FunctionMapper() = default;
 void CMIDI2FunctionMapper::InitLayers() {
   layerCount = kLayerCount;
   while (layers.size() < layerCount) layers.emplace_back();
+  BindingsChanged();
 }
 
 zv::filesystempath CMIDI2FunctionMapper::GetMappingFilePath() const {
@@ -107,12 +108,14 @@ void CMIDI2FunctionMapper::ClearLists() {
   keyFunctions.clear();
   mixerKeyFunctions.clear();
   for (auto& layer : layers) layer.clear();
+  BindingsChanged();
 }
 
 void CMIDI2FunctionMapper::SortLists() {
   std::stable_sort(keyFunctions.begin(), keyFunctions.end(), ListLess);
   std::stable_sort(mixerKeyFunctions.begin(), mixerKeyFunctions.end(), ListLess);
   for (auto& layer : layers) std::stable_sort(layer.begin(), layer.end(), ListLess);
+  BindingsChanged();
 }
 
 bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
@@ -380,6 +383,7 @@ void CMIDI2FunctionMapper::SetEnabled(bool on) {
 void CMIDI2FunctionMapper::FileInto(BindingList& list, const CMIDIActionPtr& action) {
   RemoveKey(list, action->number, action->kind);
   InsertSorted(list, action);
+  BindingsChanged();
 }
 
 void CMIDI2FunctionMapper::EnsureBinding(BindingList& list, const CMIDIAction& action) {
@@ -387,6 +391,7 @@ void CMIDI2FunctionMapper::EnsureBinding(BindingList& list, const CMIDIAction& a
   if (at != list.end() && (*at)->number == action.number && (*at)->kind == action.kind) return;
   list.insert(at, std::make_shared<CMIDIInternalAction>(this, action.number, action.kind,
                                                         CMIDIInternalAction::kNone));
+  BindingsChanged();
 }
 
 void CMIDI2FunctionMapper::AddKeyBinding(const CMIDIActionPtr& action) {
@@ -428,6 +433,7 @@ void CMIDI2FunctionMapper::CopyBindings(const BindingList& source, BindingList& 
   if (overwrite) {
     list.clear();
     for (const auto& action : source) InsertSorted(list, action);
+    BindingsChanged();
     return;
   }
   for (const auto& action : source) CopyBinding(action, list, false);
@@ -766,39 +772,60 @@ void CMIDI2FunctionMapper::LumetriAllChanged() {
 
 // --- Host-change notifications ------------------------------------------------------------------
 
+template <class Visit>
+void CMIDI2FunctionMapper::ForEachShowing(const BindingList& list, const CMIDIAction& probe,
+                                          Visit&& visit) {
+  std::lock_guard<std::mutex> lock(mIndexLock);
+  const std::uint64_t generation = mBindingsGeneration.load(std::memory_order_acquire);
+  if (generation != mIndexedGeneration) {
+    mLayerIndex.resize(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) mLayerIndex[i].Build(layers[i]);
+    mKeyIndex.Build(keyFunctions);
+    mMixerKeyIndex.Build(mixerKeyFunctions);
+    mIndexedGeneration = generation;
+  }
+  const BindingIndex* index = nullptr;
+  if (&list == &keyFunctions) {
+    index = &mKeyIndex;
+  } else if (&list == &mixerKeyFunctions) {
+    index = &mMixerKeyIndex;
+  } else {
+    for (std::size_t i = 0; i < layers.size() && !index; ++i) {
+      if (&list == &layers[i]) index = &mLayerIndex[i];
+    }
+  }
+  if (index) index->ForEachShowing(probe, visit);
+}
+
 void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float value) {
-  if (!enabled) return;
+  if (!enabled || currentLayer >= layers.size()) return;
   // Every fader, knob and encoder move passes here: the batch's storage stays with the thread,
   // so a move in steady state allocates nothing.
   thread_local std::vector<FeedbackRecord> batch;
   batch.clear();
-  const std::uint32_t type = probe.GetTypeCode();
-  for (const auto& action : layers[currentLayer]) {
-    if (action->GetTypeCode() != type || !action->IsEqual(probe)) continue;
+  ForEachShowing(layers[currentLayer], probe, [&](const CMIDIAction& action) {
     std::uint16_t hand = 0;
-    const bool fromHand = CMIDIAction::HandValueOf(action.get(), hand);
-    if (action->kind == 'P') {
-      if (IsFaderTouched(action->number)) continue;  // the hand holds it: no motor against it
-      batch.push_back(PitchBendRecord(action->number, fromHand ? hand : action->ValueTo14(value)));
+    const bool fromHand = CMIDIAction::HandValueOf(&action, hand);
+    if (action.kind == 'P') {
+      if (IsFaderTouched(action.number)) return;  // the hand holds it: no motor against it
+      batch.push_back(PitchBendRecord(action.number, fromHand ? hand : action.ValueTo14(value)));
     } else {
       batch.push_back(
-          Record(FeedbackRecord::kControlChange, 0, action->number,
-                 fromHand ? static_cast<std::uint8_t>(hand & 0x7F) : action->ValueTo7(value)));
+          Record(FeedbackRecord::kControlChange, 0, action.number,
+                 fromHand ? static_cast<std::uint8_t>(hand & 0x7F) : action.ValueTo7(value)));
     }
-  }
+  });
   if (!batch.empty()) device->SendFeedbackInPlace(batch);
 }
 
 void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool on) {
   if (!enabled) return;
   std::vector<FeedbackRecord> batch;
-  const std::uint32_t type = probe.GetTypeCode();
   const std::uint32_t kind =
       device->mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;
-  for (const auto& action : KeyListInUse()) {
-    if (action->GetTypeCode() != type || !action->IsEqual(probe)) continue;
-    batch.push_back(Record(kind, 0, action->number, on ? 127 : 0));
-  }
+  ForEachShowing(KeyListInUse(), probe, [&](const CMIDIAction& action) {
+    batch.push_back(Record(kind, 0, action.number, on ? 127 : 0));
+  });
   SendLights(std::move(batch), false);
 }
 

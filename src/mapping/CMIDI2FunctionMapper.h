@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "mapping/BindingIndex.h"
 #include "mapping/CMIDIAction.h"
 #include "midi/FeedbackRecord.h"
 #include "support/filesystempath.h"
@@ -24,7 +25,8 @@ using BindingList = std::vector<CMIDIActionPtr>;
 // The binding engine of one controller: eight layers of control bindings, a general key list and
 // a mixer key list, the current layer and fader bank, and all feedback to the controller.
 // Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
-// dialogs and timers; only the record of the lights shown is locked (mLedLock).
+// dialogs and timers; only the record of the lights shown (mLedLock) and the feedback index
+// (mIndexLock) are locked.
 class CMIDI2FunctionMapper {
  public:
   static constexpr std::uint8_t kLayerCount = 8;
@@ -53,7 +55,9 @@ class CMIDI2FunctionMapper {
   // The whole mapping file's text, as SaveMappingFile writes it.
   std::string WriteMapping() const;
 
-  // Filing.
+  // Filing. Whoever changes the lists other than through these calls says so with
+  // BindingsChanged, so that feedback finds the new bindings.
+  void BindingsChanged() { mBindingsGeneration.fetch_add(1, std::memory_order_release); }
   void AddKeyBinding(const CMIDIActionPtr& action);
   void AddControlBinding(const CMIDIActionPtr& action);
   void CopyBinding(const CMIDIActionPtr& action, BindingList& list, bool overwrite);
@@ -162,6 +166,11 @@ class CMIDI2FunctionMapper {
   // Sends the key lights of the batch that differ from what the controller shows (all of them
   // when `full`) and remembers them as shown.
   void SendLights(std::vector<FeedbackRecord> batch, bool full);
+  // Calls `visit(action)` for every binding of `list` (a layer or a key list of this mapper)
+  // that shows what the probe shows, through the index; rebuilds the index first when the lists
+  // changed. `visit` runs under mIndexLock and must not call out of the mapper.
+  template <class Visit>
+  void ForEachShowing(const BindingList& list, const CMIDIAction& probe, Visit&& visit);
 
   // The value each key light was last sent with, by note or controller number; -1 unknown.
   // Refreshed on MIDI and host threads alike: guarded by mLedLock, never held across a call out.
@@ -170,4 +179,13 @@ class CMIDI2FunctionMapper {
   // Motor faders held by a hand, one bit per pitch-bend channel: set on the input thread, read
   // by every thread that sends feedback.
   std::atomic<std::uint32_t> mTouchedFaders{0};
+  // Counts changes of the binding lists; the index is rebuilt when it was built for another.
+  std::atomic<std::uint64_t> mBindingsGeneration{0};
+  // Feedback runs on the MIDI and host threads at once: the index is built and read under
+  // mIndexLock, one index per layer and one per key list.
+  std::mutex mIndexLock;
+  std::uint64_t mIndexedGeneration = ~std::uint64_t{0};
+  std::vector<BindingIndex> mLayerIndex;
+  BindingIndex mKeyIndex;
+  BindingIndex mMixerKeyIndex;
 };

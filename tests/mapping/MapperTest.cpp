@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "EngineFixture.h"
 #include "ManualClock.h"
 #include "actions/CMIDIInternalAction.h"
@@ -178,6 +180,49 @@ TEST_F(MapperTest, FeedbackReachesOnlyChannelsOfTheCurrentBank) {
 
   mapper->UpdateMeterLevels({{9, 0.5f}, {10, 0.75f}, {3, 1.0f}});
   EXPECT_EQ(handler->meters, (std::vector<float>{0.5f, 0.75f}));
+}
+
+// Feedback finds its bindings through an index of what each shows: every way the lists change
+// must reach it, or a control goes on showing the strip it was bound to before.
+TEST_F(MapperTest, FeedbackFollowsEveryChangeOfTheBindings) {
+  enum Update { fader, pan };
+  // The controls that were sent the strip's value: pitch-bend channels as "P<n>", others "C<n>".
+  const auto sentTo = [this](Update update, std::uint32_t strip) {
+    handler->Clear();
+    if (update == fader) {
+      mapper->UpdateFaderFeedback(strip, 0.0f);
+    } else {
+      mapper->UpdatePanFeedback(strip, 0.0f);
+    }
+    std::vector<std::string> controls;
+    for (const FeedbackRecord& r : handler->AllRecords()) {
+      controls.push_back(r.kind == FeedbackRecord::kPitchBend ? "P" + std::to_string(r.channel)
+                                                              : "C" + std::to_string(r.number));
+    }
+    return controls;
+  };
+  using Sent = std::vector<std::string>;
+
+  mapper->ApplyLine("P 0 chfader 1");
+  mapper->ApplyLine("C 16 chpan 1");
+  EXPECT_EQ(sentTo(fader, 1), Sent{"P0"});
+
+  mapper->ApplyLine("P 0 chfader 2");  // the control learnt another strip
+  EXPECT_EQ(sentTo(fader, 1), Sent{});
+  EXPECT_EQ(sentTo(fader, 2), Sent{"P0"});
+  mapper->ApplyLine("C 17 chpan 1");  // a second control for the same strip
+  EXPECT_EQ(sentTo(pan, 1), (Sent{"C16", "C17"}));
+
+  mapper->CopyControlToLayer('C', 0, 17, 3, true);
+  mapper->currentLayer = 3;
+  EXPECT_EQ(sentTo(pan, 1), Sent{"C17"});
+
+  mapper->currentLayer = 0;
+  std::istringstream file("P 5 chfader 1\n");
+  ASSERT_TRUE(mapper->ReadMapping(file));
+  EXPECT_EQ(sentTo(fader, 2), Sent{});
+  EXPECT_EQ(sentTo(fader, 1), Sent{"P5"});
+  EXPECT_EQ(sentTo(pan, 1), Sent{});
 }
 
 TEST_F(MapperTest, DisabledMapperSendsNothing) {
