@@ -109,7 +109,7 @@ void CMIDISetChannelFaderAction::SetLevel(float db) {
     host->SetChannelFaderValue(effective, db);
   }
   char text[12];  // at most 11 characters
-  std::snprintf(text, sizeof text, "%-3.2f", static_cast<double>(db));
+  ValueScaling::FormatHundredths(db, text, sizeof text);
   // Strips 1-8 land in a Mackie Control unit's lower display row.
   ChannelStrips::ShowOnStrip(*mapper, static_cast<std::uint8_t>(channel + 7), text);
   ShowValueText(text);

@@ -348,7 +348,7 @@ std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostS
   std::vector<std::pair<std::uint32_t, float>> levels;
   const std::uint32_t strips = channelCount;
   for (std::uint32_t strip = 1; strip <= strips; ++strip) {
-    const std::uint32_t id = ChannelIdForStrip(strip);
+    const std::uint32_t id = ChannelIdForStrip(suites, strip);
     float level = 0.0f;
     if (suites.mixer->GetMeter && suites.mixer->GetMeter(suites.mixerRef, id, 1, &level) == 0) {
       levels.emplace_back(strip, level);
@@ -511,7 +511,7 @@ std::int32_t MidiControlSurface::SetComponentParameter(std::uint32_t channelId,
   } else if (component == 0 && parameter == 0) {
     float real = 0.0f;
     if (strip <= channelCount && suites.mixer && suites.mixer->GetFader) {
-      suites.mixer->GetFader(suites.mixerRef, ChannelIdForStrip(strip), &real);
+      suites.mixer->GetFader(suites.mixerRef, ChannelIdForStrip(suites, strip), &real);
     }
     float cached = 0.0f;
     if (!FaderCacheValue(strip, cached) || cached != real) {
@@ -612,7 +612,10 @@ void MidiControlSurface::SaveSettings() {
 // --- Facade: strips, fader, pan -----------------------------------------------------------------
 
 std::uint32_t MidiControlSurface::ChannelIdForStrip(std::uint32_t strip) {
-  const HostSuites suites = Suites();
+  return ChannelIdForStrip(Suites(), strip);
+}
+
+std::uint32_t MidiControlSurface::ChannelIdForStrip(const HostSuites& suites, std::uint32_t strip) {
   if (strip > channelCount || !suites.mixer) return 0;
   std::uint32_t id = 0;
   if (strip == kMasterStrip) {
@@ -646,7 +649,7 @@ void MidiControlSurface::SetChannelFaderValue(std::uint32_t strip, float value) 
     return;
   }
   if (suites.mixer && suites.mixer->SetFader) {
-    suites.mixer->SetFader(suites.mixerRef, ChannelIdForStrip(strip), value);
+    suites.mixer->SetFader(suites.mixerRef, ChannelIdForStrip(suites, strip), value);
   }
   SetFaderCache(strip, value);
 }
@@ -656,7 +659,8 @@ float MidiControlSurface::ReadPan(std::uint32_t strip) {
   if (strip > channelCount) return 0.5f;
   float value = 0.5f;
   if (suites.mixer && suites.mixer->GetParameter) {
-    suites.mixer->GetParameter(suites.mixerRef, ChannelIdForStrip(strip), kPanComponent, 0, &value);
+    suites.mixer->GetParameter(suites.mixerRef, ChannelIdForStrip(suites, strip), kPanComponent, 0,
+                               &value);
   }
   zv::Log("PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   return value;
@@ -680,7 +684,8 @@ float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
     RefreshChannelCount();
     for (std::uint32_t s = 1; s <= channelCount; ++s) {
       if (suites.mixer->PrepareComponent) {
-        suites.mixer->PrepareComponent(suites.mixerRef, ChannelIdForStrip(s), kPanComponent, 1);
+        suites.mixer->PrepareComponent(suites.mixerRef, ChannelIdForStrip(suites, s), kPanComponent,
+                                       1);
       }
       SetPanCache(s, 0.5f);
     }
@@ -706,7 +711,7 @@ std::string MidiControlSurface::GetComponentParameterName(std::uint32_t componen
 void MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
   const HostSuites suites = Suites();
   if (strip > channelCount || !suites.mixer) return;
-  const std::uint32_t id = ChannelIdForStrip(strip);
+  const std::uint32_t id = ChannelIdForStrip(suites, strip);
   std::uint32_t ignored = 0;
   if (suites.mixer->Fn19) suites.mixer->Fn19(suites.mixerRef, id, &ignored);
   if (suites.mixer->SetParameter)
@@ -725,7 +730,7 @@ void MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
   const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
   void* const mixerRef = suites.mixerRef;
   if (strip > channelCount || !mixer) return;
-  const std::uint32_t id = ChannelIdForStrip(strip);
+  const std::uint32_t id = ChannelIdForStrip(suites, strip);
   if (mixer->ChangeParameter) mixer->ChangeParameter(mixerRef, id, kPanComponent, 0, change);
   zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
   const float pan = ReadPan(strip);
@@ -859,19 +864,19 @@ bool ReadChannelState(const ControlSurfaceHostMixerSuite* mixer, void* ref, std:
 bool MidiControlSurface::GetChannelRecord(std::uint32_t strip) {
   const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 2);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 2);
 }
 
 bool MidiControlSurface::GetChannelSolo(std::uint32_t strip) {
   const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 1);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 1);
 }
 
 bool MidiControlSurface::GetChannelMute(std::uint32_t strip) {
   const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(strip), 0);
+  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 0);
 }
 
 std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength) {
@@ -879,8 +884,8 @@ std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uin
   if (strip > channelCount || !suites.mixer || !suites.mixer->GetChannelName) return {};
   HostString name{};
   std::string text;
-  if (suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(strip), maxLength, &name) ==
-      0) {
+  if (suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(suites, strip), maxLength,
+                                   &name) == 0) {
     text = HostStringToText(name);
     DisposeHostString(name);
   }
@@ -943,7 +948,7 @@ void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
   if (multiSelect) {
     const std::uint32_t strips = channelCount;
     for (std::uint32_t strip = 1; strip <= strips; ++strip) {
-      if (IsSelected(strip)) SetAutomationMode(ChannelIdForStrip(strip), mode);
+      if (IsSelected(strip)) SetAutomationMode(ChannelIdForStrip(suites, strip), mode);
     }
   } else {
     const std::uint32_t channel = SelectedChannelId();
@@ -971,7 +976,7 @@ bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
   if (multiSelect) {
     const std::uint32_t strips = channelCount;
     for (std::uint32_t strip = 1; strip <= strips; ++strip) {
-      if (IsSelected(strip) && modeOf(ChannelIdForStrip(strip)) == mode) return true;
+      if (IsSelected(strip) && modeOf(ChannelIdForStrip(suites, strip)) == mode) return true;
     }
     return false;
   }

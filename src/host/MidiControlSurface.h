@@ -213,6 +213,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::atomic<std::int64_t> ipcMessageTime{0};
 
  private:
+  // The same with the suites the caller already holds: one copy for the check and the calls.
+  std::uint32_t ChannelIdForStrip(const HostSuites& suites, std::uint32_t strip);
   void ReleaseHostSuites();
   const void* AcquireSuite(const char* name, std::int32_t version);
   void TransportNotification(std::uint32_t kind, bool on);

@@ -18,6 +18,7 @@
 #include "mapping/CMIDIHtmlReference.h"
 #include "mapping/DefaultMappings.h"
 #include "mapping/NumberParsing.h"
+#include "mapping/ValueScaling.h"
 #include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIControl.h"
 #include "midi/CMIDIDevice.h"
@@ -729,7 +730,7 @@ void CMIDI2FunctionMapper::ShowActionInfo(CMIDIAction* action, float value, bool
     const auto at = std::find(labels.begin(), labels.end(), action->number);
     if (at != labels.end()) {
       char text[48];
-      std::snprintf(text, sizeof text, "%-3.2f", static_cast<double>(value));
+      ValueScaling::FormatHundredths(value, text, sizeof text);
       if (const auto handler = device->Handler()) {
         handler->ShowValue(static_cast<std::uint8_t>(at - labels.begin()), text);
       }

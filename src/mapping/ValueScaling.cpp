@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace ValueScaling {
 namespace {
@@ -169,6 +170,35 @@ std::uint8_t DbTo7Bit(float db, bool max15dB) {
 std::uint16_t DbTo14Bit(float db, bool xtouch, bool max15dB) {
   return static_cast<std::uint16_t>(
       DbToRow(db, kCurve14[xtouch ? 1 : 0], kDb14[max15dB ? 1 : 0], 11));
+}
+
+std::size_t FormatHundredths(float value, char* out, std::size_t size) {
+  if (!out || size == 0) return 0;
+  // A float times 100 is exact in a double (24 + 7 bits), so rounding it to the nearest integer,
+  // ties to even as printf rounds an exact tie, gives printf's two decimals.
+  const double scaled = static_cast<double>(value) * 100.0;
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e17) {
+    const int written = std::snprintf(out, size, "%-3.2f", static_cast<double>(value));
+    return written < 0 ? 0 : std::min(static_cast<std::size_t>(written), size - 1);
+  }
+  auto hundredths = static_cast<unsigned long long>(std::fabs(std::nearbyint(scaled)));
+  char reversed[24];
+  std::size_t count = 0;
+  for (int decimal = 0; decimal < 2; ++decimal) {
+    reversed[count++] = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+  }
+  reversed[count++] = '.';
+  do {
+    reversed[count++] = static_cast<char>('0' + hundredths % 10);
+    hundredths /= 10;
+  } while (hundredths != 0);
+  if (std::signbit(value)) reversed[count++] = '-';  // printf keeps the sign of -0.001 and -0
+  // At least "0.00": wider than the field of 3, so there is never padding.
+  std::size_t length = 0;
+  while (count > 0 && length + 1 < size) out[length++] = reversed[--count];
+  out[length] = '\0';
+  return length;
 }
 
 }  // namespace ValueScaling

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Conversions between controller values and the values actions work with: the pan curve, the
@@ -26,5 +27,10 @@ float FaderDbFrom7Bit(std::uint8_t value7, bool max15dB);
 float FaderDbFrom14Bit(std::uint16_t value14, bool xtouch, bool max15dB);
 std::uint8_t DbTo7Bit(float db, bool max15dB);
 std::uint16_t DbTo14Bit(float db, bool xtouch, bool max15dB);
+
+// A level as the displays show it, printf's "%-3.2f" ("-6.02", "0.00", "-0.00"), into `out`
+// (always terminated, cut to fit like snprintf); returns its length. A fader move shows its level
+// on every message, and printf was a fifth of the move's cost.
+std::size_t FormatHundredths(float value, char* out, std::size_t size);
 
 }  // namespace ValueScaling

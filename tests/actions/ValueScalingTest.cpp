@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "mapping/ValueScaling.h"
 
@@ -128,6 +131,32 @@ TEST(ValueScalingTest, BackToControllerValues) {
     EXPECT_EQ(ScaleTo7Bit(ScaleFrom7Bit(static_cast<std::uint8_t>(v), 0.0f, 1.0f), 0.0f, 1.0f), v)
         << v;
   }
+}
+
+// The displays show levels as printf's "%-3.2f" always did: the same text for every level a
+// fader curve gives, for exact ties (0.125 rounds to even) and for the sign of zero.
+TEST(LevelTextTest, WritesWhatPrintfWrites) {
+  std::vector<float> values = {0.0f,    -0.0f,      -0.001f,  0.125f,   0.375f,   -2.625f,
+                               0.005f,  9.995f,     -69.995f, 15.0f,    -70.0f,   1e-30f,
+                               -1e-30f, 123456.78f, 1e12f,    -3.4e38f, INFINITY, -INFINITY};
+  for (int value = 0; value < 16384; ++value) {
+    values.push_back(FaderDbFrom14Bit(static_cast<std::uint16_t>(value), false, false));
+    values.push_back(FaderDbFrom14Bit(static_cast<std::uint16_t>(value), true, true));
+  }
+  for (int value = 0; value < 128; ++value) {
+    values.push_back(FaderDbFrom7Bit(static_cast<std::uint8_t>(value), false));
+  }
+  for (const float value : values) {
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%-3.2f", static_cast<double>(value));
+    char text[48];
+    EXPECT_EQ(FormatHundredths(value, text, sizeof text), std::strlen(expected));
+    ASSERT_STREQ(text, expected) << value;
+  }
+  // Cut to fit, as snprintf cuts, and always terminated.
+  char small[4];
+  EXPECT_EQ(FormatHundredths(-12.5f, small, sizeof small), 3u);
+  EXPECT_STREQ(small, "-12");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Transcript.h"
 #include "WellFormedUtf8.h"
@@ -139,6 +140,13 @@ class SimulatedEditor::Call {
     }
     ReportErrors(text);
     return result;
+  }
+
+  // The same with the results' text made only for the record: while recording is off (the
+  // benchmarks) the editor's answer costs what a real editor's would, not its transcript.
+  template <class MakeOuts, class = std::enable_if_t<std::is_invocable_r_v<std::string, MakeOuts&>>>
+  TroviaStatus Return(TroviaStatus result, MakeOuts&& makeOuts) {
+    return Return(result, mRecord ? makeOuts() : std::string());
   }
 
   void ReportErrors(const std::string& call) {
@@ -514,7 +522,8 @@ class SimulatedEditor::Call {
         return call.Fail();
       }
       *outId = call.State().tracks[trackIndex].id;
-      return call.Return(0, std::to_string(*outId) + " (" + call.State().Label(*outId) + ")");
+      return call.Return(
+          0, [&] { return std::to_string(*outId) + " (" + call.State().Label(*outId) + ")"; });
     });
   }
 
@@ -641,7 +650,7 @@ class SimulatedEditor::Call {
       EditorChannel* channel = call.Find(id);
       if (!call.Out(outValue, "the level") || !channel) return call.Fail();
       *outValue = channel->faderDb;
-      return call.Return(0, FormatFloat(*outValue));
+      return call.Return(0, [&] { return FormatFloat(*outValue); });
     });
   }
 
@@ -784,7 +793,7 @@ class SimulatedEditor::Call {
     }
     const float after = *State().Parameter(id, component, parameter);
     if (after != *before) EchoParameter(id, component, parameter, after);
-    return Return(0, "now " + FormatFloat(after));
+    return Return(0, [&] { return "now " + FormatFloat(after); });
   }
 
   static TroviaStatus SetParameter(void* ref, std::uint32_t id, std::uint32_t component,
@@ -806,7 +815,7 @@ class SimulatedEditor::Call {
       const auto value = call.State().Parameter(id, component, parameter);
       if (!value) return call.Return(status::kUnknownParameter);
       *outValue = *value;
-      return call.Return(0, FormatFloat(*value));
+      return call.Return(0, [&] { return FormatFloat(*value); });
     });
   }
 
