@@ -167,6 +167,7 @@ TEST_F(SurfaceStressTest, HostThreadHotPlugReconnectsAndASecondInstanceTogether)
   }
 
   // The bindings ran: the controllers got their feedback.
+  FlushSends();
   for (const Port output : outputs) EXPECT_FALSE(hub.TakeSent(output).empty());
   // The first instance still runs on the manager the second one left.
   EXPECT_EQ(CMIDIManager::Shares(), 1);

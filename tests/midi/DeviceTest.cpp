@@ -20,6 +20,7 @@
 #include "midi/CMIDIProcessor.h"
 #ifdef _WIN32
 #include "midi/win/CMIDIDeviceWin.h"
+#include "midi/win/CMIDIManagerWin.h"
 #else
 #include "midi/virtual/CMIDIDeviceVirtual.h"
 #endif
@@ -73,6 +74,7 @@ class OutputCapture {
   }
   ~OutputCapture() {
 #ifdef _WIN32
+    Manager().ReleaseOutput(device);  // nothing queued for the device outlives it
     device.CloseOutput(false);
 #else
     device.mOutputPort = CMIDIDeviceVirtual::kNoPort;
@@ -83,7 +85,12 @@ class OutputCapture {
   OutputCapture(const OutputCapture&) = delete;
   OutputCapture& operator=(const OutputCapture&) = delete;
 
-  std::vector<Bytes> Sent() { return Hub().TakeSent(mPort); }
+  std::vector<Bytes> Sent() {
+#ifdef _WIN32
+    Manager().FlushSends();  // long messages go out from the back end's sender thread
+#endif
+    return Hub().TakeSent(mPort);
+  }
 
 #ifdef _WIN32
   CMIDIDeviceWin device;
@@ -93,6 +100,11 @@ class OutputCapture {
 
  private:
   static PortHub& Hub() { return PortHub::Instance(); }
+#ifdef _WIN32
+  static CMIDIManagerWin& Manager() {
+    return dynamic_cast<CMIDIManagerWin&>(*CMIDIManager::GetInstance());
+  }
+#endif
   int mPort;
 };
 

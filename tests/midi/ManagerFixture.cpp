@@ -1,5 +1,9 @@
 #include "ManagerFixture.h"
 
+#ifdef _WIN32
+#include "midi/win/CMIDIManagerWin.h"
+#endif
+
 namespace zv::testing {
 
 void RecordingProcessor::Add(CMIDIDevice* device, const std::string& text) {
@@ -72,6 +76,12 @@ std::unique_ptr<CMIDIDevice> ManagerFixture::LooseDevice(const std::string& name
   device->SetId(type);
   device->mReported = true;
   return device;
+}
+
+void ManagerFixture::FlushSends() {
+#ifdef _WIN32
+  if (auto* win = dynamic_cast<CMIDIManagerWin*>(CMIDIManager::PeekInstance())) win->FlushSends();
+#endif
 }
 
 }  // namespace zv::testing

@@ -67,6 +67,9 @@ class ManagerFixture : public TestFolders {
 
   // A device that is not added to the manager, for routing tests.
   std::unique_ptr<CMIDIDevice> LooseDevice(const std::string& name, char type);
+  // Waits until the manager's sends have reached the ports: on Windows a long message goes out
+  // from a thread of the back end's own.
+  void FlushSends();
 
   CMIDIManager* manager = nullptr;
   RecordingProcessor processor;

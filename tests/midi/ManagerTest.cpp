@@ -394,6 +394,7 @@ TEST_F(ManagerFixture, VirtualPortsEndToEnd) {
   // Feedback goes to the paired output: "MIDIIN" pairs with "MIDIOUT".
   const std::uint8_t cc[] = {0xB0, 1, 2, 0xB0, 3, 4};
   manager->Send(cc, 6, devices[0]);
+  FlushSends();
   EXPECT_EQ(hub.TakeSent(out), (std::vector<Bytes>{{0xB0, 1, 2, 0xB0, 3, 4}}));
   manager->Send(cc, 3, devices[1]);
   EXPECT_EQ(hub.TakeSent(plainOut), (std::vector<Bytes>{{0xB0, 1, 2}}));

@@ -1,11 +1,13 @@
 #include "CheckCommands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "Format.h"
 #include "HostEventCommands.h"
@@ -21,6 +23,9 @@ struct Finding {
 using Check = std::function<Finding(Simulator&, bool negated)>;
 
 const char* const kModes[] = {"off", "read", "latch", "touch", "write"};
+
+// How long an expected message may take to arrive from a sending thread of the plug-in.
+constexpr std::chrono::milliseconds kSentWait{2000};
 
 float Tolerance(ScriptArgs& args, float fallback) {
   if (!args.Accept("within")) return fallback;
@@ -321,12 +326,20 @@ Check ReadCheck(ScriptArgs& args) {
     return [controller, pattern](Simulator& sim, bool negated) -> Finding {
       const std::string name = controller.empty() ? sim.CurrentController() : controller;
       if (name.empty()) throw std::runtime_error("no controller attached");
-      for (SentMessage& sent : sim.Sent(name)) {
-        if (sent.matched || !pattern.Matches(sent)) continue;
-        sent.matched = !negated;
-        return {true, Quote(name) + " got " +
-                          (sent.timeDisplay.empty() ? MidiDecoder::Describe(sent.bytes)
-                                                    : "time display " + Quote(sent.timeDisplay))};
+      // The plug-in may send from a thread of its own (long messages on Windows): a message that
+      // has not arrived yet gets a moment of real time to come.
+      const auto deadline = std::chrono::steady_clock::now() + kSentWait;
+      for (;;) {
+        for (SentMessage& sent : sim.Sent(name)) {
+          if (sent.matched || !pattern.Matches(sent)) continue;
+          sent.matched = !negated;
+          return {true, Quote(name) + " got " +
+                            (sent.timeDisplay.empty() ? MidiDecoder::Describe(sent.bytes)
+                                                      : "time display " + Quote(sent.timeDisplay))};
+        }
+        if (negated || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sim.DrainMidi();
       }
       return {false, Quote(name) + " got no " + pattern.description};
     };

@@ -1,6 +1,7 @@
 #include "midi/win/CMIDIDeviceWin.h"
 
 #include "midi/CMIDIManager.h"
+#include "midi/win/CMIDIManagerWin.h"
 #include "midi/win/CMIDIOutputWin.h"
 #include "support/Log.h"
 
@@ -45,7 +46,8 @@ int CMIDIDeviceWin::SetOutput(CMIDIOutput* output) {
   if (!port) return MMSYSERR_BADDEVICEID;
   const std::uint32_t k = port->mIndex;
   CMIDIDeviceWin* holder = nullptr;
-  if (CMIDIManager* manager = CMIDIManager::PeekInstance()) {
+  CMIDIManager* manager = CMIDIManager::PeekInstance();
+  if (manager) {
     for (CMIDIDevice* device : manager->Devices()) {
       auto* other = dynamic_cast<CMIDIDeviceWin*>(device);
       if (other && other->mOutputIndex == k) {
@@ -55,6 +57,11 @@ int CMIDIDeviceWin::SetOutput(CMIDIOutput* output) {
     }
   }
   if (holder != this) {
+    // What is queued for either handle goes out to the port it was meant for first.
+    if (auto* win = dynamic_cast<CMIDIManagerWin*>(manager)) {
+      win->ReleaseOutput(*this);
+      if (holder) win->ReleaseOutput(*holder);
+    }
     if (mOutputOpen) CloseOutput(true);
     if (holder) {
       // The other device gives its open handle up: one output port, one sender.

@@ -14,8 +14,9 @@
 // A controller on the system's MIDI: an input port, opened with the manager's callback, and the
 // output port of the matching name.
 // Threads: opened and closed on the host, hot-plug and closing threads; the input callback
-// reads the flags and the system-exclusive header; any thread sends through the output, guarded
-// by mOutputLock.
+// reads the flags and the system-exclusive header; any thread sends through the output (long
+// messages on the manager's sender thread), guarded by mOutputLock, which comes after the output
+// queue's lock.
 class CMIDIDeviceWin : public CMIDIDevice {
  public:
   // An output index that marks an output handed over to another device.

@@ -7,24 +7,14 @@
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/win/CMIDIDeviceWin.h"
 #include "midi/win/CMIDIOutputWin.h"
-#include "support/Clock.h"
 #include "support/Log.h"
 
 namespace {
-
-constexpr std::int64_t kRetryPauseNanoseconds = 10'000'000;
-constexpr int kLongSendRetries = 20;
-constexpr int kUnprepareAttempts = 10;
 
 std::string OutputNameFor(std::string name) {
   const auto at = name.find("MIDIIN");
   if (at != std::string::npos) name.replace(at, 6, "MIDIOUT");
   return name;
-}
-
-void PauseForRetry() {
-  zv::Clock& clock = zv::GetClock();
-  clock.SleepUntil(clock.SteadyNanoseconds() + kRetryPauseNanoseconds);
 }
 
 void LogOpenError(MMRESULT result) {
@@ -76,6 +66,7 @@ CMIDIManagerWin::~CMIDIManagerWin() {
   StopMonitor();
   if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
   CloseAll();
+  mOutputQueue.Stop();
   StopThreads();
 }
 
@@ -250,40 +241,16 @@ void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR pa
 void CMIDIManagerWin::Send(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device) {
   auto* own = dynamic_cast<CMIDIDeviceWin*>(device);
   if (!own || !own->mOutputOpen || (!data && length > 0)) return;
-  std::lock_guard<std::mutex> lock(own->mOutputLock);
-  HMIDIOUT output = own->mOutputHandle;
-  if (!output) return;
-  // One message of at most three bytes travels as a short message, status in the lowest byte.
-  // Anything longer (a system-exclusive message, or several messages of a feedback burst, which
-  // a short message would cut to its first) goes as one long message.
-  if (length <= 3) {
-    DWORD word = 0;
-    for (std::uint16_t k = 0; k < length; ++k) word |= static_cast<DWORD>(data[k]) << (8 * k);
-    midiOutShortMsg(output, word);
-    return;
-  }
-  MIDIHDR header{};
-  header.lpData = reinterpret_cast<LPSTR>(const_cast<std::uint8_t*>(data));
-  header.dwBufferLength = length;
-  if (midiOutPrepareHeader(output, &header, sizeof header) != MMSYSERR_NOERROR) return;
-  MMRESULT result = midiOutLongMsg(output, &header, sizeof header);
-  for (int retry = 0; result == MIDIERR_NOTREADY && retry < kLongSendRetries; ++retry) {
-    PauseForRetry();
-    result = midiOutLongMsg(output, &header, sizeof header);
-  }
-  if (result != MMSYSERR_NOERROR) zv::Log("midi send failed!\n");
-  result = midiOutUnprepareHeader(output, &header, sizeof header);
-  for (int attempt = 1; result == MIDIERR_STILLPLAYING && attempt < kUnprepareAttempts; ++attempt) {
-    PauseForRetry();
-    result = midiOutUnprepareHeader(output, &header, sizeof header);
-  }
-  if (result == MIDIERR_STILLPLAYING) {
-    // The buffer lives in the caller's frame: the driver has to let go of it before we return.
-    zv::Log("midiOutUnprepareHeader still playing: output reset\n");
-    midiOutReset(output);
-    midiOutUnprepareHeader(output, &header, sizeof header);
-  }
+  // One message of at most three bytes travels as a short message. Anything longer (a
+  // system-exclusive message, or several messages of a feedback burst, which a short message
+  // would cut to its first) goes as one long message, which the sender thread sends: its driver
+  // may keep it waiting, and the caller is often the system's input callback.
+  mOutputQueue.Send(*own, data, length);
 }
+
+void CMIDIManagerWin::FlushSends() { mOutputQueue.Flush(); }
+
+void CMIDIManagerWin::ReleaseOutput(CMIDIDeviceWin& device) { mOutputQueue.Release(device); }
 
 void CMIDIManagerWin::SendSysEx(const std::uint8_t* data, std::uint16_t length,
                                 CMIDIDevice* device) {
@@ -330,6 +297,8 @@ void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
     device.mSysExHeader = MIDIHDR{};
     std::vector<char>().swap(device.mSysExData);
   }
+  // What is queued for the port goes out before its handle closes.
+  mOutputQueue.Release(device);
   device.CloseOutput(true);
   device.mInputHandle = nullptr;
 }
@@ -342,6 +311,8 @@ void CMIDIManagerWin::CloseAll() {
   for (CMIDIDevice* device : RetireDevices()) {
     if (auto* own = dynamic_cast<CMIDIDeviceWin*>(device)) CloseDevice(*own);
   }
+  // No port is left to send to.
+  mOutputQueue.Stop();
   std::lock_guard<std::mutex> outputs(mOutputsLock);
   mOutputs.clear();
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "midi/CMIDIManager.h"
+#include "midi/win/CMIDIOutputQueueWin.h"
 
 class CMIDIDeviceWin;
 
@@ -19,9 +20,11 @@ class CMIDIDeviceWin;
 // callback, pairs each with the output of its name, sends short and long messages, follows ports
 // that are plugged in or unplugged, and closes everything on a thread of its own.
 // Threads: host thread (Start, Stop, Shutdown, Rescan), the hot-plug monitor, the closing thread,
-// the system's input callback threads, and every thread that sends. Opening and closing are
-// serialised by mOpenLock, which the input callback never takes, and no manager lock is held
-// while an input is reset or closed: closing waits for a running callback, which may need them.
+// the system's input callback threads, every thread that sends, and the sender thread of
+// mOutputQueue. Opening and closing are serialised by mOpenLock, which the input callback never
+// takes, and no manager lock is held while an input is reset or closed: closing waits for a
+// running callback, which may need them. A send never pauses its caller: long messages go to
+// the sender thread, and a port's queue is sent (or dropped) before its handle closes.
 class CMIDIManagerWin : public CMIDIManager {
  public:
   // How often the monitor looks for ports that came or went.
@@ -36,6 +39,14 @@ class CMIDIManagerWin : public CMIDIManager {
   void Stop() override;
   void Shutdown() override;
   void Rescan() override;
+
+  // Waits until every message queued for the sender thread so far has gone out (or was given
+  // up).
+  void FlushSends();
+  // Before a device's output handle is closed or handed over: sends what is queued for it.
+  void ReleaseOutput(CMIDIDeviceWin& device);
+  // The sender of long messages and of the short ones queued behind them.
+  CMIDIOutputQueueWin& OutputQueue() { return mOutputQueue; }
 
   void OpenInputs();
   void OpenOutputs();
@@ -66,6 +77,7 @@ class CMIDIManagerWin : public CMIDIManager {
   bool Reattach(CMIDIDeviceWin& device, UINT index);
   void StopMonitor();
 
+  CMIDIOutputQueueWin mOutputQueue;
   std::mutex mOpenLock;
   std::mutex mMonitorLock;  // with mMonitorWake: the monitor's pause
   std::condition_variable mMonitorWake;

@@ -1,7 +1,8 @@
 // The Windows MIDI back end through the real Windows MIDI functions, over the ports of the test
-// winmm.dll: pairing, open failures, packing and retries, the input callback's routing and
-// system-exclusive buffers, hot-plug, and closing while a controller floods the input. (The
-// manager's portable suite, which runs here too, covers unplugging and plugging back.)
+// winmm.dll: pairing, open failures, packing and retries, sends that never pause their caller,
+// the input callback's routing and system-exclusive buffers, hot-plug, and closing while a
+// controller floods the input. (The manager's portable suite, which runs here too, covers
+// unplugging and plugging back.)
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,36 @@ bool WaitFor(const std::function<bool()>& done) {
   }
   return true;
 }
+
+// A manual clock, installed for a test, for the sender's pauses while a driver is not ready.
+// Whatever still pauses on it when a test ends early is let go before the clock goes.
+class SenderClock {
+ public:
+  static constexpr std::int64_t kPause = 10'000'000;  // the sender's pause between retries
+
+  SenderClock() : mScoped(mClock) {}
+  ~SenderClock() {
+    for (int i = 0; i < 1000 && mClock.Sleepers() > 0; ++i) {
+      mClock.Advance(1'000'000'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // Blocks until the sender has begun its `count`th pause in all.
+  void WaitForPauses(int count) { mClock.WaitForSleepCalls(count); }
+  void EndPause() { mClock.Advance(kPause); }
+  // Ends every pause as it begins, until `done`.
+  bool PumpUntil(const std::function<bool()>& done) {
+    return WaitFor([&] {
+      if (done()) return true;
+      if (mClock.Sleepers() > 0) mClock.Advance(kPause);
+      return false;
+    });
+  }
+
+ private:
+  ManualClock mClock;
+  ScopedClock mScoped;
+};
 
 class ManagerWinTest : public ManagerFixture {
  protected:
@@ -174,6 +205,7 @@ TEST_F(ManagerWinTest, ShortAndLongSends) {
   manager->Send(three, 3, device);
   manager->Send(six, 6, device);
   manager->Send(programs, 4, device);
+  Win().FlushSends();
   const auto sent = hub.TakeSentMessages(out);
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].bytes, (Bytes{0xB0, 7, 100}));  // status in the lowest byte
@@ -193,12 +225,150 @@ TEST_F(ManagerWinTest, ALongSendIsRetriedWhileTheDriverIsNotReady) {
   const std::uint8_t six[] = {0xB0, 7, 100, 0xB0, 8, 0};
   hub.FailLongSends(out, 3);
   manager->Send(six, 6, device);
+  Win().FlushSends();
   EXPECT_EQ(hub.TakeSent(out), (std::vector<Bytes>{{0xB0, 7, 100, 0xB0, 8, 0}}));
   hub.FailLongSends(out, 50);  // more than the retries: dropped, logged once
   manager->Send(six, 6, device);
+  Win().FlushSends();
   EXPECT_TRUE(hub.TakeSent(out).empty());
   hub.FailLongSends(out, 0);
   EXPECT_NE(LogText().find("midi send failed!"), std::string::npos);
+}
+
+// A processor that, like the mapping engine lighting a button, answers a note from the input
+// callback: a system-exclusive message and a light to the controller played, a light to another.
+class AnsweringProcessor : public RecordingProcessor {
+ public:
+  AnsweringProcessor(CMIDIManager* m, CMIDIDevice* o) : manager(m), other(o) {}
+  void OnNoteOn(CMIDIDevice* d, std::uint8_t c, std::uint8_t n, std::uint8_t v) override {
+    const std::uint8_t sysex[] = {0xF0, 0x00, 0x20, 0x32, n, 0xF7};
+    const std::uint8_t light[] = {0x90, n, v};
+    manager->Send(sysex, sizeof sysex, d);
+    manager->Send(light, sizeof light, d);
+    manager->Send(light, sizeof light, other);
+    answered = true;
+    RecordingProcessor::OnNoteOn(d, c, n, v);
+  }
+  CMIDIManager* manager;
+  CMIDIDevice* other;
+  std::atomic<bool> answered{false};
+};
+
+TEST_F(ManagerWinTest, AnswersFromTheInputCallbackNeverWaitForTheDriver) {
+  SenderClock clock;
+  const int padOut = hub.AddOutput("Pad");
+  const int knobsOut = hub.AddOutput("Knobs");
+  const int in = hub.AddInput("Pad");
+  hub.AddInput("Knobs");
+  manager->Start();
+  CMIDIDevice* pad = manager->FindDeviceByName("Pad");
+  CMIDIDevice* knobs = manager->FindDeviceByName("Knobs");
+  ASSERT_TRUE(pad && knobs);
+  pad->mReported = true;
+  AnsweringProcessor answering(manager, knobs);
+  manager->AddProcessor(&answering);
+  hub.FailLongSends(padOut, 2);  // Pad's driver is not ready, twice
+
+  hub.InjectShort(in, 0x90, 60, 127);
+  // The clock has not moved: a callback that paused for the driver would never get here.
+  EXPECT_TRUE(WaitFor([&] { return answering.answered.load(); }));
+  clock.WaitForPauses(1);  // the sender waits for the driver instead
+  EXPECT_TRUE(hub.TakeSent(padOut).empty());
+  // Another port is not held up by Pad's.
+  EXPECT_EQ(hub.TakeSent(knobsOut), (std::vector<Bytes>{{0x90, 60, 127}}));
+
+  clock.EndPause();
+  clock.WaitForPauses(2);
+  clock.EndPause();
+  Win().FlushSends();
+  // The light sent after the system-exclusive message waited behind it.
+  const auto sent = hub.TakeSentMessages(padOut);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].bytes, (Bytes{0xF0, 0x00, 0x20, 0x32, 60, 0xF7}));
+  EXPECT_TRUE(sent[0].isLong);
+  EXPECT_EQ(sent[1].bytes, (Bytes{0x90, 60, 127}));
+  EXPECT_FALSE(sent[1].isLong);
+  manager->RemoveProcessor(&answering);
+}
+
+// Closing a port sends what is queued for it while its driver takes messages; once the driver
+// fails one, the rest is dropped, so a dead driver holds the close up for one message's retries.
+TEST_F(ManagerWinTest, ClosingSendsTheQueueUnlessTheDriverFails) {
+  StartLog();
+  SenderClock clock;
+  const int out = hub.AddOutput("Pad");
+  const int in = hub.AddInput("Pad");
+  const Bytes first = {0xF0, 1, 0xF7, 0xF0, 2, 0xF7};
+  const Bytes second = {0xB0, 1, 2, 0xB0, 3, 4};
+  const Bytes light = {0x90, 5, 127};
+  struct Case {
+    const char* driver;
+    int notReady;
+    std::vector<Bytes> arrived;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"slow", 2, {first, second, light}, false},
+      {"dead", 1000, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    manager->Start();
+    CMIDIDevice* pad = manager->FindDeviceByName("Pad");
+    ASSERT_NE(pad, nullptr);
+    hub.FailLongSends(out, c.notReady);
+    manager->Send(first.data(), 6, pad);
+    manager->Send(second.data(), 6, pad);
+    manager->Send(light.data(), 3, pad);
+    manager->Stop();
+    // The close waits for the port's queue while the first message waits for the driver.
+    ASSERT_TRUE(WaitFor([&] { return Win().OutputQueue().Releasing(); }));
+    ASSERT_TRUE(clock.PumpUntil([&] { return !Win().OutputQueue().Running(); }));
+    Win().mCloseThread->join();
+    EXPECT_EQ(hub.TakeSent(out), c.arrived);
+    EXPECT_EQ(Own(pad).mOutputHandle, nullptr);
+    EXPECT_FALSE(hub.IsInputOpen(in));
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("MIDI output closing: 2 queued messages dropped: Pad") != std::string::npos,
+              c.dropped)
+        << log;
+    EXPECT_EQ(log.find("midi send failed!") != std::string::npos, c.dropped) << log;
+    hub.FailLongSends(out, 0);
+  }
+}
+
+// A driver that takes nothing fills its port's queue: the oldest messages go, logged once, and
+// the newest, which say what the controller should show now, arrive once the driver is back.
+TEST_F(ManagerWinTest, AFullQueueDropsItsOldestMessages) {
+  StartLog();
+  SenderClock clock;
+  const int out = hub.AddOutput("Pad");
+  hub.AddInput("Pad");
+  manager->Start();
+  CMIDIDevice* pad = manager->Devices().at(0);
+  hub.FailLongSends(out, 1000);
+  const auto message = [](std::size_t k) {
+    return Bytes{0xF0, static_cast<std::uint8_t>(k & 0x7F), static_cast<std::uint8_t>(k >> 7),
+                 0xF7};
+  };
+  const std::size_t limit = CMIDIOutputQueueWin::kMaxQueuedPerDevice;
+  const std::size_t count = limit + 3;  // one in flight, `limit` queued, two too many
+  manager->Send(message(0).data(), 4, pad);
+  clock.WaitForPauses(1);  // the first is in flight
+  for (std::size_t k = 1; k < count; ++k) manager->Send(message(k).data(), 4, pad);
+  EXPECT_TRUE(hub.TakeSent(out).empty());
+
+  hub.FailLongSends(out, 0);
+  clock.EndPause();
+  Win().FlushSends();
+  std::vector<Bytes> expected = {message(0)};
+  for (std::size_t k = 3; k < count; ++k) expected.push_back(message(k));
+  EXPECT_EQ(hub.TakeSent(out), expected);
+  const std::string log = LogText();
+  const std::string full = "MIDI output queue full, oldest dropped: Pad";
+  const auto at = log.find(full);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(full, at + 1), std::string::npos) << "logged once per backlog";
 }
 
 TEST_F(ManagerWinTest, InputIsRoutedBySuspendedAndEnabled) {
