@@ -317,9 +317,12 @@ TEST_F(ManagerFixture, MessageBurstsStartAtMostOneReport) {
   const std::uint64_t before = manager->ThreadsStarted();
   for (int i = 0; i < 1000; ++i) manager->HandleShortMessage(device, bend);
   EXPECT_EQ(manager->ThreadsStarted(), before + 1);  // one report, still pending
-  for (int polls = 0; !device->mReported && polls < 10000; ++polls) {
+  // The report runs on its own thread: on a loaded machine it may take a while to be scheduled,
+  // so the wait is bounded by real time, not by a count of polls.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!device->mReported && std::chrono::steady_clock::now() < deadline) {
     if (clock.Sleepers() > 0) clock.Advance(CMIDIManager::kReadyPollNanoseconds);
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_TRUE(device->mReported);
 
