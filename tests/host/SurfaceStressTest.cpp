@@ -272,7 +272,8 @@ TEST_F(SurfaceStressTest, LayerObserversComeAndGoWhileControllersSwitchLayers) {
 
 // The Assign window suspends the bindings while it learns a control, as often as the user ticks
 // its box and while the controllers play: from the moment Suspend returns until Resume, no
-// binding may run, so neither the editor nor a layer observer hears from one.
+// binding may run, so neither the editor nor a layer observer hears from one. The first
+// controller is the one being learned: it is pressed and moved in every suspended stretch.
 TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   constexpr int kDevices = 3;
   std::vector<Port> inputs;
@@ -286,8 +287,19 @@ TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   WatchingObserver watch(faults);
   watch.forbidden = &suspendedNow;
   surface->AddLayerObserver(&watch);
+  // Layer keys and a fader of the learned controller: bindings that call the editor and tell
+  // the observers when they run.
+  const Port learned = inputs[0];
+  const auto pressAndMove = [&] {
+    for (const std::uint8_t key : {2, 1}) {
+      hub.InjectShort(learned, 0x90, key, 127);
+      hub.InjectShort(learned, 0x80, key, 0);
+    }
+    hub.InjectShort(learned, 0xE0, 0x10, 0x40);
+    hub.WaitDelivered(learned);
+  };
   // Every controller has its mapper before the count starts, so that no mapper's first feedback
-  // reaches the editor inside a window.
+  // reaches the editor inside a suspended stretch.
   for (const Port input : inputs) {
     hub.InjectShort(input, 0x90, 2, 127);
     hub.InjectShort(input, 0x80, 2, 0);
@@ -295,46 +307,33 @@ TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   }
   ASSERT_EQ(bindings.Mappers()->size(), static_cast<std::size_t>(kDevices));
 
-  std::atomic<int> playing{kDevices};
+  std::atomic<int> playing{kDevices - 1};
   std::vector<std::thread> players;
-  for (int i = 0; i < kDevices; ++i) {
+  for (std::size_t i = 1; i < inputs.size(); ++i) {
     players.emplace_back([&, i] {
-      Play(inputs[static_cast<std::size_t>(i)], 3000);
-      hub.WaitDelivered(inputs[static_cast<std::size_t>(i)]);
+      Play(inputs[i], 3000);
+      hub.WaitDelivered(inputs[i]);
       --playing;
     });
   }
   // The user-interface thread ticks and unticks the box.
-  int windowsWithTraffic = 0;
-  while (playing > 0) {
+  for (int round = 0; round < 100 || playing > 0; ++round) {
     bindings.Suspend();
     suspendedNow = true;
     const std::uint64_t editorCalls = editor.Activity();
     const int layerChanges = watch.fromControllers;
-    // Stay suspended until the manager has passed on a few messages.
-    processor.Take();
-    std::size_t passedOn = 0;
-    while (passedOn < 8 && playing > 0) {
-      passedOn += processor.Take().size();
-      std::this_thread::yield();
-    }
-    if (passedOn > 0) ++windowsWithTraffic;
+    pressAndMove();
     if (editor.Activity() != editorCalls || watch.fromControllers != layerChanges) ++faults;
     suspendedNow = false;
     bindings.Resume();
-    for (int i = 0; i < 50; ++i) std::this_thread::yield();
+    std::this_thread::yield();
   }
   for (auto& player : players) player.join();
-
   EXPECT_EQ(faults, 0);
-  EXPECT_GT(windowsWithTraffic, 0);
-  // Resumed, the bindings run again.
+
+  // Resumed, the same presses run their bindings again.
   const int before = watch.fromControllers;
-  for (const std::uint8_t key : {2, 1}) {
-    hub.InjectShort(inputs[0], 0x90, key, 127);
-    hub.InjectShort(inputs[0], 0x80, key, 0);
-  }
-  hub.WaitDelivered(inputs[0]);
+  pressAndMove();
   EXPECT_GT(watch.fromControllers, before);
   surface->RemoveLayerObserver(&watch);
   surface->Disconnect();
