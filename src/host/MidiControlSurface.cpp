@@ -578,6 +578,18 @@ void MidiControlSurface::ShowSetupWindow() {
   setupOpen = false;
 }
 
+void MidiControlSurface::AddLayerObserver(ZVLayerObserver* observer) {
+  mLayerObservers.Add(observer);
+}
+
+void MidiControlSurface::RemoveLayerObserver(ZVLayerObserver* observer) {
+  mLayerObservers.Remove(observer);
+}
+
+void MidiControlSurface::NotifyLayerChanged(CMIDIDevice* device, std::uint8_t layer) {
+  mLayerObservers.Notify(device, layer);
+}
+
 void MidiControlSurface::DetachProcessor() {
   CMIDIManager* manager = CMIDIManager::PeekInstance();
   if (processor && manager) manager->RemoveProcessor(processor.get());

@@ -14,11 +14,12 @@
 #include "host/ControlSurfaceBases.h"
 #include "host/HostAbi.h"
 #include "ipc/ZVIPC_Receiver.h"
+#include "mapping/ZVLayerObserverList.h"
 #include "support/Settings.h"
 
+class CMIDIDevice;
 class CMIDIProcessorPremiere;
 class ZVIPC;
-class ZVLayerObserver;
 
 namespace ZelvaneMidi {
 
@@ -44,7 +45,8 @@ struct HostSuites {
 // the processor with every controller's mapper and the pipe channel.
 // Threads: host thread (suite calls, Idle, windows) and MIDI input/queue threads (actions through
 // the facade). The caches are guarded by mCacheLock and the host suites by mSuitesLock, neither
-// held across a host call; the flags are atomic.
+// held across a host call; the flags are atomic; the layer observers have their own lock and are
+// walked as a snapshot.
 class MidiControlSurface : public adobesdk::ControlSurfaceBase,
                            public adobesdk::ControlSurfaceTransportBase,
                            public adobesdk::ControlSurfaceCommandBase,
@@ -107,6 +109,13 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
 
   // --- Pipe channel.
   void DidConnect() override;
+
+  // --- Layer observers (the setup window). Once RemoveLayerObserver returns, no thread calls the
+  // observer any more, so the caller may destroy it (rules in ZVLayerObserverList).
+  void AddLayerObserver(ZVLayerObserver* observer);
+  void RemoveLayerObserver(ZVLayerObserver* observer);
+  // Tells every layer observer of a controller's layer or bank change; any thread.
+  void NotifyLayerChanged(CMIDIDevice* device, std::uint8_t layer);
 
   // --- Own operations.
   void Connect(void* hostReference);
@@ -201,8 +210,7 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::atomic<bool> rewinding{false};
   std::atomic<bool> fastForwarding{false};
   std::atomic<bool> setupOpen{false};
-  std::map<std::string, std::string> commands;   // guarded by mCacheLock
-  std::vector<ZVLayerObserver*> layerObservers;  // host thread only
+  std::map<std::string, std::string> commands;  // guarded by mCacheLock
   std::atomic<std::int64_t> updateChecked{0};
   std::atomic<bool> mixerDirty{false};
   std::atomic<bool> keyLEDsDirty{false};
@@ -239,6 +247,7 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   mutable std::mutex mSuitesLock;
   HostSuites mSuites;  // guarded by mSuitesLock
   mutable std::mutex mCacheLock;
+  ZVLayerObserverList mLayerObservers;
   // The follow-up after the display program connected: joined when the surface goes.
   std::thread mFollowUp;
   std::mutex mFollowUpLock;

@@ -19,7 +19,6 @@
 #include "mapping/DefaultMappings.h"
 #include "mapping/NumberParsing.h"
 #include "mapping/ValueScaling.h"
-#include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIControl.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
@@ -538,10 +537,7 @@ void CMIDI2FunctionMapper::setLayer(std::uint8_t layer) {
   if (!HostGateAllows()) return;
   zv::Log("CMIDI2FunctionMapper::setLayer() %d %s", layer, device->mName.c_str());
   currentLayer = layer < layerCount ? layer : 0;
-  if (host) {
-    for (ZVLayerObserver* observer : host->layerObservers)
-      observer->LayerChanged(device, currentLayer);
-  }
+  if (host) host->NotifyLayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
   UpdateController();
@@ -551,10 +547,7 @@ void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
   if (bank == faderBank) return;
   if (!HostGateAllows()) return;
   faderBank = bank;
-  if (host) {
-    for (ZVLayerObserver* observer : host->layerObservers)
-      observer->LayerChanged(device, currentLayer);
-  }
+  if (host) host->NotifyLayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
   UpdateController();

@@ -26,7 +26,7 @@ using BindingList = std::vector<CMIDIActionPtr>;
 // a mixer key list, the current layer and fader bank, and all feedback to the controller.
 // Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
 // dialogs and timers; only the record of the lights shown (mLedLock) and the feedback index
-// (mIndexLock) are locked.
+// (mIndexLock) are locked; the current layer and fader bank are atomic.
 class CMIDI2FunctionMapper {
  public:
   static constexpr std::uint8_t kLayerCount = 8;
@@ -134,9 +134,11 @@ class CMIDI2FunctionMapper {
   std::vector<BindingList> layers;
   BindingList keyFunctions;
   BindingList mixerKeyFunctions;
-  std::uint8_t currentLayer = 0;
+  // Changed by layer and bank keys on MIDI threads while the host thread reads them (Idle,
+  // notifications, the setup window): atomic, and always a valid layer.
+  std::atomic<std::uint8_t> currentLayer{0};
   std::uint8_t layerCount = kLayerCount;
-  std::uint8_t faderBank = 0;
+  std::atomic<std::uint8_t> faderBank{0};
   std::uint8_t bankSize = 8;
   bool enabled = true;
   bool faderMax15dB = false;

@@ -7,6 +7,39 @@
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "midi/CMIDIDevice.h"
 
+namespace {
+
+// How many message handlers (of any processor) the calling thread is inside.
+thread_local int tDispatchDepth = 0;
+
+}  // namespace
+
+class CMIDIProcessorPremiere::Dispatch {
+ public:
+  explicit Dispatch(CMIDIProcessorPremiere& processor) : mProcessor(processor) {
+    // Counted before the flag is read, while Suspend sets the flag before it reads the count
+    // (both sequentially consistent): this handler sees the flag, or Suspend sees the handler.
+    mProcessor.mDispatching.fetch_add(1);
+    ++tDispatchDepth;
+    mAdmitted = !mProcessor.suspended.load();
+  }
+  ~Dispatch() {
+    --tDispatchDepth;
+    if (mProcessor.mDispatching.fetch_sub(1) == 1 && mProcessor.mSuspenders.load() != 0) {
+      std::lock_guard<std::mutex> lock(mProcessor.mDispatchLock);
+      mProcessor.mDispatchEnded.notify_all();
+    }
+  }
+  Dispatch(const Dispatch&) = delete;
+  Dispatch& operator=(const Dispatch&) = delete;
+
+  bool Admitted() const { return mAdmitted; }
+
+ private:
+  CMIDIProcessorPremiere& mProcessor;
+  bool mAdmitted = false;
+};
+
 CMIDIProcessorPremiere::CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* hostObject)
     : host(hostObject), mMappers(std::make_shared<const MapperList>()) {}
 
@@ -49,7 +82,8 @@ CMIDI2FunctionMapper* CMIDIProcessorPremiere::GetMapper(CMIDIDevice* device) {
 
 void CMIDIProcessorPremiere::OnControlChange(CMIDIDevice* device, std::uint8_t channel,
                                              std::uint8_t controller, std::uint8_t value) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (!mapper->IsEnabled()) return;
   if (CMIDIAction* action = mapper->FindControlAction(channel, controller)) {
@@ -59,7 +93,8 @@ void CMIDIProcessorPremiere::OnControlChange(CMIDIDevice* device, std::uint8_t c
 
 void CMIDIProcessorPremiere::OnControlDelta(CMIDIDevice* device, std::uint8_t channel,
                                             std::uint8_t controller, std::uint8_t step) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (!mapper->IsEnabled() || step == 0) return;
   if (CMIDIAction* action = mapper->FindControlAction(channel, controller)) {
@@ -69,7 +104,8 @@ void CMIDIProcessorPremiere::OnControlDelta(CMIDIDevice* device, std::uint8_t ch
 
 void CMIDIProcessorPremiere::OnControlButton(CMIDIDevice* device, std::uint8_t channel,
                                              std::uint8_t controller, std::uint8_t value) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (!mapper->IsEnabled()) return;
   if (CMIDIAction* action = mapper->FindControlAction(channel, controller)) {
@@ -92,7 +128,8 @@ int TouchedFader(const CMIDIDevice& device, std::uint8_t note) {
 
 void CMIDIProcessorPremiere::OnNoteOn(CMIDIDevice* device, std::uint8_t channel, std::uint8_t note,
                                       std::uint8_t velocity) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (const int fader = TouchedFader(*device, note); fader >= 0) {
     mapper->FaderTouched(static_cast<std::uint8_t>(fader), velocity != 0);
@@ -109,7 +146,8 @@ void CMIDIProcessorPremiere::OnNoteOn(CMIDIDevice* device, std::uint8_t channel,
 
 void CMIDIProcessorPremiere::OnNoteOff(CMIDIDevice* device, std::uint8_t channel, std::uint8_t note,
                                        std::uint8_t velocity) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (const int fader = TouchedFader(*device, note); fader >= 0) {
     mapper->FaderTouched(static_cast<std::uint8_t>(fader), false);
@@ -119,7 +157,8 @@ void CMIDIProcessorPremiere::OnNoteOff(CMIDIDevice* device, std::uint8_t channel
 
 void CMIDIProcessorPremiere::OnPitchBend(CMIDIDevice* device, std::uint8_t channel,
                                          std::uint16_t value) {
-  if (suspended) return;
+  const Dispatch dispatch(*this);
+  if (!dispatch.Admitted()) return;
   CMIDI2FunctionMapper* mapper = GetMapper(device);
   if (!mapper->IsEnabled()) return;
   CMIDIAction* action = mapper->FindPitchBendAction(channel);
@@ -161,6 +200,18 @@ void CMIDIProcessorPremiere::NotifyTransport(std::uint32_t index, bool on) {
 void CMIDIProcessorPremiere::NotifyTransportStop(bool on) { NotifyTransport(2, on); }
 void CMIDIProcessorPremiere::NotifyTransportPlay(bool on) { NotifyTransport(3, on); }
 void CMIDIProcessorPremiere::NotifyTransportRecord(bool on) { NotifyTransport(4, on); }
+
+void CMIDIProcessorPremiere::Suspend() {
+  suspended.store(true);
+  if (tDispatchDepth > 0) return;
+  std::unique_lock<std::mutex> lock(mDispatchLock);
+  mSuspenders.fetch_add(1);
+  // A handler that starts now sees the flag and ends without running a binding.
+  mDispatchEnded.wait(lock, [this] { return mDispatching.load() == 0; });
+  mSuspenders.fetch_sub(1);
+}
+
+void CMIDIProcessorPremiere::Resume() { suspended.store(false); }
 
 void CMIDIProcessorPremiere::SaveAllMappings() {
   const auto mappers = Mappers();

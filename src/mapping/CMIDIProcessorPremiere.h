@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,11 @@ class MidiControlSurface;
 // Threads: slots 1-6 on the MIDI input or queue thread, 7-8 on device-report threads, 9 and the
 // broadcasts on the host thread; the manager serialises its calls under its processor-list lock.
 // The mapper list is guarded by mMappersLock and walked only through a Mappers() snapshot.
+// Suspend (user-interface thread) returns once no message handler (slots 1-6) runs any more and
+// none will run a binding until Resume; each handler counts itself in mDispatching (atomics
+// only, no lock or allocation while no one suspends). Called from inside a handler (a binding
+// that suspends), Suspend only sets the flag: waiting there could wait for itself, or for a
+// handler blocked on a lock its own caller holds.
 class CMIDIProcessorPremiere : public CMIDIProcessor {
  public:
   using MapperList = std::vector<std::shared_ptr<CMIDI2FunctionMapper>>;
@@ -55,13 +61,22 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   // Saves every mapper's mapping file.
   void SaveAllMappings();
 
+  // Stops incoming messages from reaching any binding. From outside a message handler it returns
+  // once the handlers running on other threads have ended, so no binding runs until Resume; from
+  // inside one it returns at once, and that handler and any running elsewhere end normally.
+  void Suspend();
+  // Lets messages reach their bindings again.
+  void Resume();
+  bool IsSuspended() const { return suspended.load(); }
+
   ZelvaneMidi::MidiControlSurface* host;  // not owned
   std::atomic<CMIDI2FunctionMapper*> currentMapper{nullptr};
-  // Written by the user-interface and host threads, read by every message.
-  std::atomic<bool> suspended{false};
   std::atomic<bool> infoClient{false};
 
  private:
+  // Counts one message handler from its start to its end and says whether it may run.
+  class Dispatch;
+
   void NotifyTransport(std::uint32_t index, bool on);
   CMIDI2FunctionMapper* FindMapper(CMIDIDevice* device) const;
 
@@ -71,4 +86,13 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   // Serialises creation, so two threads meeting a new device make one mapper. Never taken by a
   // walk, so a mapper's construction may walk the list.
   std::mutex mCreateLock;
+
+  // Changed only through Suspend and Resume, read by every message.
+  std::atomic<bool> suspended{false};
+  // Message handlers between their start and their end, whether they run a binding or not.
+  std::atomic<std::uint32_t> mDispatching{0};
+  // Threads waiting in Suspend for the handlers to end; a handler that ends last wakes them.
+  std::atomic<std::uint32_t> mSuspenders{0};
+  std::mutex mDispatchLock;
+  std::condition_variable mDispatchEnded;
 };

@@ -1,6 +1,7 @@
 // The whole plug-in core under the threads a working editor gives it: the host thread idling,
 // notifying and reconnecting while controllers are plugged in and out and play at full speed,
-// a second plug-in instance coming and going, and drivers being replaced while they are used.
+// a second plug-in instance coming and going, and drivers being replaced while they are used;
+// the setup window's layer observers coming and going, and its suspending, while controllers play.
 // Built with ThreadSanitizer in its own preset, and with the other sanitizers in the native one.
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "support/Settings.h"
 
@@ -47,6 +49,42 @@ constexpr char kMapping[] =
     "L1\n"
     "P 0 chfader 3\n";
 
+// The same with Stop on the transport key: the editor lets layers change only while its
+// transport is stopped, so these controllers keep switching layers all the time.
+std::string LayerSwitchingMapping() {
+  std::string mapping = kMapping;
+  const std::string play = "transport Play";
+  mapping.replace(mapping.find(play), play.size(), "transport Stop");
+  return mapping;
+}
+
+// Counts the layer changes it hears. A call after its destruction, or while the test forbids
+// calls, counts as a fault (the sanitizers see the former too).
+class WatchingObserver : public ZVLayerObserver {
+ public:
+  explicit WatchingObserver(std::atomic<int>& faults) : faults(faults) {}
+  ~WatchingObserver() override { alive = false; }
+  void LayerChanged(CMIDIDevice* device, std::uint8_t) override {
+    Check();
+    entered = true;
+    // Keeps the call open a little, so that removals and suspensions meet it running.
+    std::this_thread::yield();
+    Check();
+    if (device) ++fromControllers;
+  }
+
+  std::atomic<bool> alive{true};
+  std::atomic<bool> entered{false};
+  std::atomic<int> fromControllers{0};
+  std::atomic<int>& faults;
+  const std::atomic<bool>* forbidden = nullptr;
+
+ private:
+  void Check() {
+    if (!alive || (forbidden && *forbidden)) ++faults;
+  }
+};
+
 class SurfaceStressTest : public ManagerFixture {
  protected:
   void SetUp() override {
@@ -54,9 +92,9 @@ class SurfaceStressTest : public ManagerFixture {
     editor.SetRecording(false);
   }
 
-  void WriteMapping(const std::string& device) {
+  void WriteMapping(const std::string& device, const std::string& mapping = kMapping) {
     std::ofstream(zv::platform::ToFsPath((zv::GetUserFolder() / (device + ".dat")).native()))
-        << kMapping;
+        << mapping;
   }
 
   // Plays a mixed stream into the input: faders, pan, keys (layer switches among them), a
@@ -64,6 +102,8 @@ class SurfaceStressTest : public ManagerFixture {
   void Play(Port input, int messages) {
     for (int n = 0; n < messages; ++n) {
       const auto value = static_cast<std::uint8_t>(n % 128);
+      // Keys 1, 2 and 3 in turn, each pressed and released within one round of six.
+      const auto key = static_cast<std::uint8_t>(1 + (n / 6) % 3);
       switch (n % 6) {
         case 0:
           hub.InjectShort(input, 0xE0 | (n % 2), value, value);
@@ -72,7 +112,7 @@ class SurfaceStressTest : public ManagerFixture {
           hub.InjectShort(input, 0xB0, 7, value);
           break;
         case 2:
-          hub.InjectShort(input, 0x90, static_cast<std::uint8_t>(1 + n % 3), 127);
+          hub.InjectShort(input, 0x90, key, 127);
           break;
         case 3:
           hub.InjectShort(input, 0x90, static_cast<std::uint8_t>(16 + n % 2), 127);
@@ -82,9 +122,20 @@ class SurfaceStressTest : public ManagerFixture {
           break;
         default:
           if (n % 300 == 5) hub.InjectLong(input, {0xF0, 0x7E, value, 0xF7});
-          hub.InjectShort(input, 0x80, static_cast<std::uint8_t>(1 + n % 3), 0);
+          hub.InjectShort(input, 0x80, key, 0);
           break;
       }
+    }
+  }
+
+  // Controllers with the stress mapping, each an input and an output of one name.
+  void AddDesks(int count, std::vector<Port>& inputs, std::vector<Port>& outputs,
+                const std::string& mapping = kMapping) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "Stress Desk " + std::to_string(i);
+      WriteMapping(name, mapping);
+      inputs.push_back(hub.AddInput(name));
+      outputs.push_back(hub.AddOutput(name));
     }
   }
 
@@ -108,12 +159,7 @@ TEST_F(SurfaceStressTest, HostThreadHotPlugReconnectsAndASecondInstanceTogether)
   constexpr int kMessages = 1200;
   std::vector<Port> inputs;
   std::vector<Port> outputs;
-  for (int i = 0; i < kDevices; ++i) {
-    const std::string name = "Stress Desk " + std::to_string(i);
-    WriteMapping(name);
-    inputs.push_back(hub.AddInput(name));
-    outputs.push_back(hub.AddOutput(name));
-  }
+  AddDesks(kDevices, inputs, outputs);
   auto first = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
   first->Connect(editor.HostReference());
   auto second = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
@@ -177,6 +223,121 @@ TEST_F(SurfaceStressTest, HostThreadHotPlugReconnectsAndASecondInstanceTogether)
   first.reset();
   EXPECT_EQ(CMIDIManager::Shares(), 0);
   EXPECT_EQ(CMIDIManager::PeekInstance(), nullptr);
+}
+
+// The setup window adds its observer, and takes it out and destroys it at once when it closes,
+// while the controllers switch layers on their MIDI threads and the host thread walks the list.
+TEST_F(SurfaceStressTest, LayerObserversComeAndGoWhileControllersSwitchLayers) {
+  constexpr int kDevices = 3;
+  std::vector<Port> inputs;
+  std::vector<Port> outputs;
+  AddDesks(kDevices, inputs, outputs, LayerSwitchingMapping());
+  auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
+  surface->Connect(editor.HostReference());
+  std::atomic<int> faults{0};
+  WatchingObserver steady(faults);
+  surface->AddLayerObserver(&steady);
+
+  std::atomic<int> playing{kDevices};
+  std::vector<std::thread> players;
+  for (int i = 0; i < kDevices; ++i) {
+    players.emplace_back([&, i] {
+      Play(inputs[static_cast<std::size_t>(i)], 1200);
+      hub.WaitDelivered(inputs[static_cast<std::size_t>(i)]);
+      --playing;
+    });
+  }
+  std::thread setupWindows([&] {
+    for (int round = 0; round < 300 || playing > 0; ++round) {
+      auto observer = std::make_unique<WatchingObserver>(faults);
+      surface->AddLayerObserver(observer.get());
+      // Taken out most times while a call of it runs: as soon as one has started.
+      while (!observer->entered && playing > 0 && round % 4 != 0) std::this_thread::yield();
+      surface->RemoveLayerObserver(observer.get());
+      observer.reset();
+    }
+  });
+  // The host thread's own layer changes (the setup window's layer buttons).
+  while (playing > 0) {
+    surface->NotifyLayerChanged(nullptr, 0);
+    std::this_thread::yield();
+  }
+  for (auto& player : players) player.join();
+  setupWindows.join();
+
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(steady.fromControllers, 0);
+  surface->RemoveLayerObserver(&steady);
+  surface->Disconnect();
+}
+
+// The Assign window suspends the bindings while it learns a control, as often as the user ticks
+// its box and while the controllers play: from the moment Suspend returns until Resume, no
+// binding may run, so neither the editor nor a layer observer hears from one. The first
+// controller is the one being learned: it is pressed and moved in every suspended stretch.
+TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
+  constexpr int kDevices = 3;
+  std::vector<Port> inputs;
+  std::vector<Port> outputs;
+  AddDesks(kDevices, inputs, outputs, LayerSwitchingMapping());
+  auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
+  surface->Connect(editor.HostReference());
+  CMIDIProcessorPremiere& bindings = *surface->processor;
+  std::atomic<int> faults{0};
+  std::atomic<bool> suspendedNow{false};
+  WatchingObserver watch(faults);
+  watch.forbidden = &suspendedNow;
+  surface->AddLayerObserver(&watch);
+  // Layer keys and a fader of the learned controller: bindings that call the editor and tell
+  // the observers when they run.
+  const Port learned = inputs[0];
+  const auto pressAndMove = [&] {
+    for (const std::uint8_t key : {2, 1}) {
+      hub.InjectShort(learned, 0x90, key, 127);
+      hub.InjectShort(learned, 0x80, key, 0);
+    }
+    hub.InjectShort(learned, 0xE0, 0x10, 0x40);
+    hub.WaitDelivered(learned);
+  };
+  // Every controller has its mapper before the count starts, so that no mapper's first feedback
+  // reaches the editor inside a suspended stretch.
+  for (const Port input : inputs) {
+    hub.InjectShort(input, 0x90, 2, 127);
+    hub.InjectShort(input, 0x80, 2, 0);
+    hub.WaitDelivered(input);
+  }
+  ASSERT_EQ(bindings.Mappers()->size(), static_cast<std::size_t>(kDevices));
+
+  std::atomic<int> playing{kDevices - 1};
+  std::vector<std::thread> players;
+  for (std::size_t i = 1; i < inputs.size(); ++i) {
+    players.emplace_back([&, i] {
+      Play(inputs[i], 3000);
+      hub.WaitDelivered(inputs[i]);
+      --playing;
+    });
+  }
+  // The user-interface thread ticks and unticks the box.
+  for (int round = 0; round < 100 || playing > 0; ++round) {
+    bindings.Suspend();
+    suspendedNow = true;
+    const std::uint64_t editorCalls = editor.Activity();
+    const int layerChanges = watch.fromControllers;
+    pressAndMove();
+    if (editor.Activity() != editorCalls || watch.fromControllers != layerChanges) ++faults;
+    suspendedNow = false;
+    bindings.Resume();
+    std::this_thread::yield();
+  }
+  for (auto& player : players) player.join();
+  EXPECT_EQ(faults, 0);
+
+  // Resumed, the same presses run their bindings again.
+  const int before = watch.fromControllers;
+  pressAndMove();
+  EXPECT_GT(watch.fromControllers, before);
+  surface->RemoveLayerObserver(&watch);
+  surface->Disconnect();
 }
 
 }  // namespace

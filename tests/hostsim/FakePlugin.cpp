@@ -22,7 +22,7 @@
 #include "host/HostAbi.h"
 
 #ifndef _WIN32
-#include "VirtualMidiHub.h"
+#include "midi/virtual/VirtualMidiHub.h"
 #endif
 
 #if defined(_WIN32)

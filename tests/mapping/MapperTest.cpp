@@ -104,7 +104,7 @@ TEST_F(MapperTest, IncrementFaderBankWrapsAtTheChannelCount) {
 
 TEST_F(MapperTest, LayersAndBanksChangeOnlyWhenTheHostAllows) {
   LayerRecorder observer;
-  surface->layerObservers.push_back(&observer);
+  surface->AddLayerObserver(&observer);
   fake.gate = false;
   mapper->setLayer(3);
   mapper->SetFaderBank(2);
@@ -118,7 +118,7 @@ TEST_F(MapperTest, LayersAndBanksChangeOnlyWhenTheHostAllows) {
   mapper->SetFaderBank(2);
   EXPECT_EQ(observer.layers, (std::vector<int>{3, 0, 0}));
   EXPECT_EQ(mapper->faderBank, 2);
-  surface->layerObservers.clear();
+  surface->RemoveLayerObserver(&observer);
 }
 
 TEST_F(MapperTest, SelectingTheCurrentLayerDoesNothing) {

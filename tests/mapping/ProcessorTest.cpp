@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "actions/CMIDIInternalAction.h"
@@ -27,6 +30,17 @@ class ProbeAction : public CMIDIAction {
     calls->push_back(std::string(what) + " " + std::to_string(n) + " " + std::to_string(v));
   }
   std::vector<std::string>* calls;
+};
+
+// A key binding that runs what the test gives it.
+class HookAction : public CMIDIAction {
+ public:
+  HookAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, std::function<void()> hook)
+      : CMIDIAction(mapper, number, 'K'), hook(std::move(hook)) {}
+  void OnPress(std::uint8_t, std::uint8_t, std::uint8_t) override { hook(); }
+
+ private:
+  std::function<void()> hook;
 };
 
 class ProcessorTest : public EngineFixture {
@@ -89,15 +103,60 @@ TEST_F(ProcessorTest, PitchBendFallsBackToTheFirstLayer) {
 }
 
 TEST_F(ProcessorTest, SuspendedOrDisabledReachesNoBinding) {
-  processor->suspended = true;
+  processor->Suspend();
   processor->OnNoteOn(device, 0, 7, 90);
   processor->OnControlChange(device, 0, 16, 1);
-  processor->suspended = false;
+  processor->Resume();
   mapper->ApplyLine("_Disabled");
   processor->OnNoteOn(device, 0, 7, 90);
   processor->OnNoteOff(device, 0, 7, 0);
   processor->OnPitchBend(device, 3, 1);
   EXPECT_TRUE(calls.empty());
+}
+
+// A binding that suspends (on the MIDI thread, inside the message it runs for) must not wait for
+// itself; the messages after it reach nothing until Resume.
+TEST_F(ProcessorTest, SuspendFromInsideABindingReturnsAtOnce) {
+  Bind(0, std::make_shared<HookAction>(mapper, 8, [this] { processor->Suspend(); }), true);
+  std::thread midi([this] {
+    processor->OnNoteOn(device, 0, 8, 127);
+    processor->OnNoteOn(device, 0, 7, 90);
+  });
+  midi.join();
+  EXPECT_TRUE(processor->IsSuspended());
+  EXPECT_TRUE(calls.empty());
+  processor->Resume();
+  processor->OnNoteOn(device, 0, 7, 90);
+  EXPECT_EQ(calls, std::vector<std::string>{"press 7 90"});
+}
+
+// The Assign window suspends while a binding runs on a MIDI thread: Suspend returns only after
+// that binding has ended.
+TEST_F(ProcessorTest, SuspendWaitsForABindingRunningElsewhere) {
+  std::atomic<bool> running{false};
+  std::atomic<bool> suspending{false};
+  std::atomic<bool> returned{false};
+  std::atomic<bool> returnedWhileRunning{false};
+  Bind(0,
+       std::make_shared<HookAction>(mapper, 8,
+                                    [&] {
+                                      running = true;
+                                      while (!suspending) std::this_thread::yield();
+                                      // Give a wrongly returning Suspend every chance.
+                                      for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+                                      returnedWhileRunning = returned.load();
+                                    }),
+       true);
+  std::thread midi([this] { processor->OnNoteOn(device, 0, 8, 127); });
+  while (!running) std::this_thread::yield();
+  suspending = true;
+  processor->Suspend();
+  returned = true;
+  midi.join();
+  EXPECT_FALSE(returnedWhileRunning);
+  processor->OnNoteOn(device, 0, 7, 90);
+  EXPECT_TRUE(calls.empty());
+  processor->Resume();
 }
 
 TEST_F(ProcessorTest, FirstMessageOfANewControllerCreatesItsMapper) {

@@ -6,7 +6,7 @@
 #ifdef _WIN32
 #include "TestMidiPorts.h"
 #else
-#include "VirtualMidiHub.h"
+#include "midi/virtual/VirtualMidiHub.h"
 #endif
 
 namespace zv::testing {

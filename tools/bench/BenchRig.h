@@ -9,8 +9,8 @@
 
 #include "SimulatedEditor.h"
 #include "Transcript.h"
-#include "VirtualMidiHub.h"
 #include "host/MidiControlSurface.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 class CMIDI2FunctionMapper;
 class CMIDIDevice;

@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "TestMidiPorts.h"
 #else
-#include "VirtualMidiHub.h"
+#include "midi/virtual/VirtualMidiHub.h"
 #endif
 
 namespace hostsim {

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "VirtualMidiHub.h"
 #include "midi/CMIDIDevice.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 // A controller on the virtual MIDI system: an input port paired with the output of its name.
 // Threads: opened and closed on the host and hot-plug threads; mOutputPort is read by whichever

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VirtualMidiHub.h"
 #include "midi/CMIDIOutput.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 // An output port of the virtual MIDI system.
 class CMIDIOutputVirtual : public CMIDIOutput {

@@ -7,7 +7,7 @@
 #include "MidiInputs.h"
 #include "MidiOutputs.h"
 #include "TestMidiControl.h"
-#include "VirtualMidiHub.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 namespace {
 

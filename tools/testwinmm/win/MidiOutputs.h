@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "DriverCall.h"
-#include "VirtualMidiHub.h"
 #include "WinmmApi.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 namespace testwinmm {
 

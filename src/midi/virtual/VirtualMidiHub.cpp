@@ -1,4 +1,4 @@
-#include "VirtualMidiHub.h"
+#include "midi/virtual/VirtualMidiHub.h"
 
 #include <utility>
 
