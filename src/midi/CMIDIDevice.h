@@ -86,7 +86,8 @@ class CMIDIDevice {
   // The driver as it is now, or null. The caller keeps it alive for its call: a driver replaced
   // meanwhile on another thread goes only once its last running call has returned.
   std::shared_ptr<CMIDIDeviceHandler> Handler() const;
-  // Puts a driver in place of the current one (null removes it).
+  // Puts a driver in place of the current one (null removes it) and tells the back end
+  // (DriverChanged). A driver never calls it for its own device: it asks with RequestType.
   void SetHandler(std::shared_ptr<CMIDIDeviceHandler> handler);
   // Sets every per-type field for mType and builds the layout.
   void ConfigureDevice();

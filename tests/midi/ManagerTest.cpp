@@ -317,7 +317,10 @@ TEST_F(ManagerFixture, MessageBurstsStartAtMostOneReport) {
   const std::uint64_t before = manager->ThreadsStarted();
   for (int i = 0; i < 1000; ++i) manager->HandleShortMessage(device, bend);
   EXPECT_EQ(manager->ThreadsStarted(), before + 1);  // one report, still pending
-  for (int polls = 0; !device->mReported && polls < 10000; ++polls) {
+  // Bounded in real time, not in polls: a loaded machine may start the report thread late, and a
+  // report left sleeping on the test clock would hang the tear-down.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!device->mReported && std::chrono::steady_clock::now() < deadline) {
     if (clock.Sleepers() > 0) clock.Advance(CMIDIManager::kReadyPollNanoseconds);
     std::this_thread::yield();
   }
