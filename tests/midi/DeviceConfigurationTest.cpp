@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CaseName.h"
+#include "OutputCapture.h"
 #include "TestFolders.h"
 #include "drivers/CGenericMIDIDevice.h"
 #include "midi/CMIDIDevice.h"
@@ -440,6 +441,47 @@ TEST_F(ChangeTypeTest, GenericToMackieAndBackKeepsTheFirstTypeAndReloadsSettings
   EXPECT_TRUE(device.mPerControlModes);
   EXPECT_FALSE(device.mSettingsDirty);
   EXPECT_EQ(device.GetControlMode(7), 4u);  // the settings file was read again
+}
+
+// A switched device behaves as the new model: its capabilities come from the new row, whether the
+// controller options, a driver's identity answer or identifying again asked for the switch.
+TEST_F(ChangeTypeTest, TheNewModelsCapabilitiesComeWithTheSwitch) {
+  OutputCapture output;
+  CMIDIDevice& unit = output.device;
+  unit.mName = "iCON iControls_Pro V1.02";
+  unit.mPortName = unit.mName;
+  unit.IdentifyFromName();
+  unit.ApplyType();
+  auto controlChange = [&] {
+    unit.SendFeedback({{FeedbackRecord::kControlChange, 2, 7, 1}});
+    return output.Sent();
+  };
+  using Sent = std::vector<OutputCapture::Bytes>;
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));  // always on channel 16
+
+  unit.ChangeType('X');
+  EXPECT_EQ(controlChange(), (Sent{{0xB2, 7, 1}}));
+  unit.ChangeType('0');
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));
+
+  // Asked for by a driver: nothing changes until the input path has left it.
+  unit.RequestType('F', "Mini");
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));
+  EXPECT_TRUE(unit.ApplyRequestedType());
+  EXPECT_EQ(controlChange(), (Sent{{0xBA, 7, 1}}));
+  EXPECT_EQ(unit.mType, 'F');
+  EXPECT_EQ(unit.GetId(), 'F');
+  EXPECT_EQ(unit.mName, "Mini");
+  EXPECT_EQ(unit.mOriginalType, 'E');
+
+  // The same model again rebuilds nothing: a new driver would only ask the controller again.
+  unit.RequestType('X');
+  EXPECT_TRUE(unit.ApplyRequestedType());
+  const CMIDIDeviceHandler* driver = unit.Handler().get();
+  unit.RequestType('X');
+  EXPECT_FALSE(unit.ApplyRequestedType());
+  EXPECT_EQ(unit.Handler().get(), driver);
+  EXPECT_FALSE(unit.ApplyRequestedType());  // taken once
 }
 
 }  // namespace
