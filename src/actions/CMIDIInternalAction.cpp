@@ -59,9 +59,8 @@ void CMIDIInternalAction::GetDisplayName(std::string& out) const { out += Displa
 std::uint32_t CMIDIInternalAction::GetTypeCode() const { return kActionInternal; }
 
 float CMIDIInternalAction::ApplyValue(std::uint8_t, float value) {
-  const char type = mapper && mapper->GetDevice() ? mapper->GetDevice()->mType : 0;
   // B-Control buttons send 0 on press in some presets: every value counts there.
-  if (value > 0.0f || type == 'G' || type == 'H') Run();
+  if (ActsOnValue(value)) Run();
   return value;
 }
 

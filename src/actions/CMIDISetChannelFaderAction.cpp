@@ -29,7 +29,7 @@ CMIDISetChannelFaderAction::CMIDISetChannelFaderAction(CMIDI2FunctionMapper* map
       xtouchCurve(UsesXTouchCurve(mapper ? mapper->GetDevice() : nullptr) ? 1 : 0) {}
 
 bool CMIDISetChannelFaderAction::UsesXTouchCurve(const CMIDIDevice* device) {
-  return device && (device->mType == 'N' || device->mType == 'R');
+  return device && device->mXTouchFaderCurve;
 }
 
 bool CMIDISetChannelFaderAction::IsLess(const CMIDIAction& other) const {

@@ -16,7 +16,7 @@ class CMIDISetChannelFaderAction : public CMIDIAction {
   CMIDISetChannelFaderAction(CMIDI2FunctionMapper* mapper, std::uint8_t number, char kind,
                              std::uint32_t channelNumber);
 
-  // Whether faders on this controller use the X-Touch 14-bit curve (type letters N and R).
+  // Whether faders on this controller use the X-Touch 14-bit curve (a capability of its model).
   static bool UsesXTouchCurve(const CMIDIDevice* device);
 
   bool IsLess(const CMIDIAction& other) const override;

@@ -255,8 +255,7 @@ void CMIDI2FunctionMapper::ApplyTypeLine(const std::string& line) {
   const char oldType = device->mType;
   if (newType == oldType) return;
   if (!device->mTypeSwitched) {
-    static const std::string kSwitchable = "EKMXY";
-    if (kSwitchable.find(oldType) == std::string::npos) {
+    if (!device->mProtocolSwitchable) {
       // A file made for another model (copied over from another controller): this model cannot
       // switch, so the file is read as one of its own and the user's bindings stay. The file
       // is not taken whole, so a copy of it is kept before it is next written.
@@ -355,7 +354,7 @@ void CMIDI2FunctionMapper::ResetMapping() {
 
 void CMIDI2FunctionMapper::SetOutputPort(const std::string& name) {
   outputPort = name;
-  if (CMIDIOutput* output = CMIDIManager::GetInstance()->FindOutput(name)) {
+  if (CMIDIOutput* output = CMIDIManager::GetInstance()->FindOutputByName(name)) {
     device->SetOutput(output);
   }
 }

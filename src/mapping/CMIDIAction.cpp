@@ -211,7 +211,7 @@ void ForEachFeedbackMapper(CMIDI2FunctionMapper* own, Call call) {
       if (other.get() != own) call(*other);
     }
   }
-  if (own && !(own->GetDevice() && own->GetDevice()->mType == 'F')) call(*own);
+  if (own && !(own->GetDevice() && own->GetDevice()->mEchoesOwnFeedback)) call(*own);
 }
 
 }  // namespace
@@ -224,11 +224,7 @@ void CMIDIAction::BroadcastFeedback(NamedUpdate update, const std::string& name,
   ForEachFeedbackMapper(mapper, [&](CMIDI2FunctionMapper& m) { (m.*update)(name, value); });
 }
 
-char CMIDIAction::DeviceType() const {
-  return mapper && mapper->GetDevice() ? mapper->GetDevice()->mType : '\0';
-}
-
 bool CMIDIAction::ActsOnValue(float value) const {
-  const char type = DeviceType();
-  return value > 0.0f || type == 'G' || type == 'H';
+  const CMIDIDevice* device = mapper ? mapper->GetDevice() : nullptr;
+  return value > 0.0f || (device && device->mPressOnAnyValue);
 }

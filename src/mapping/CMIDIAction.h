@@ -87,11 +87,9 @@ class CMIDIAction {
   };
   // The value the hand put on `action`'s control, when a scope for it is open on this thread.
   static bool HandValueOf(const CMIDIAction* action, std::uint16_t& value);
-  // Whether a controller value counts as a press: above 0, or any value from a BCF2000 or
-  // BCR2000 (their buttons may be set to send 0 when pressed).
+  // Whether a controller value counts as a press: above 0, or any value from a controller
+  // whose buttons may be set to send 0 when pressed (the B-Control models).
   bool ActsOnValue(float value) const;
-  // The type letter of the mapper's controller, or 0 without one.
-  char DeviceType() const;
 
   CMIDI2FunctionMapper* mapper;  // not owned
   std::uint8_t number;           // note, controller number, or MIDI channel for 'P'

@@ -77,8 +77,13 @@ void CMIDIDevice::SetHandler(std::shared_ptr<CMIDIDeviceHandler> handler) {
     old = std::move(mHandler);
     mHandler = std::move(handler);
   }
+  DriverChanged();
   // The old driver is destroyed here, outside the lock (its destructor may talk to the device),
   // or later by the last call still running in it.
+}
+
+std::unique_ptr<CMIDIDeviceHandler> CMIDIDevice::CreateDriver(char type) {
+  return CreateDriverFor(type, this);
 }
 
 char CMIDIDevice::GetId() {
@@ -102,9 +107,10 @@ void CMIDIDevice::SendFeedbackInPlace(std::vector<FeedbackRecord>& records) {
     auto value = static_cast<std::uint8_t>(r.value);
     switch (r.kind) {
       case FeedbackRecord::kControlChange:
-        buffer[used++] = mType == 'E'   ? 0xBF
-                         : mType == 'F' ? 0xBA
-                                        : static_cast<std::uint8_t>(0xB0 + channel);
+        buffer[used++] = static_cast<std::uint8_t>(
+            0xB0 + (mControlFeedbackChannel == DeviceConfiguration::kRecordChannel
+                        ? channel
+                        : mControlFeedbackChannel & 0x0F));
         buffer[used++] = number;
         buffer[used++] = value;
         break;
@@ -114,7 +120,7 @@ void CMIDIDevice::SendFeedbackInPlace(std::vector<FeedbackRecord>& records) {
         break;
       case FeedbackRecord::kNoteOn:
       case FeedbackRecord::kNoteOnOrOff:
-        if (mType == 'F' && value != 0) value = 1;
+        if (mBinaryNoteFeedback && value != 0) value = 1;
         buffer[used++] = static_cast<std::uint8_t>(
             (r.kind == FeedbackRecord::kNoteOnOrOff && value == 0 ? 0x80 : 0x90) + channel);
         buffer[used++] = number;
@@ -275,7 +281,7 @@ void CMIDIDevice::IdentifyFromName() { mType = IdentifyPortName(mName, mKnownMod
 
 void CMIDIDevice::CreateHandler() {
   SetHandler(nullptr);  // the old driver goes before the new one talks to the controller
-  std::shared_ptr<CMIDIDeviceHandler> driver = CreateDriverFor(mType, this);
+  std::shared_ptr<CMIDIDeviceHandler> driver = CreateDriver(mType);
   SetHandler(driver);
   if (driver) driver->Initialize();
 }
@@ -297,6 +303,13 @@ void CMIDIDevice::ConfigureDevice() {
   mValueFeedback = false;
   mThrottleFeedback = false;
   mReferencePage.clear();
+  mControlFeedbackChannel = DeviceConfiguration::kRecordChannel;
+  mBinaryNoteFeedback = false;
+  mEchoesOwnFeedback = false;
+  mPressOnAnyValue = false;
+  mReportedAfterData = false;
+  mXTouchFaderCurve = false;
+  mProtocolSwitchable = false;
 
   const DeviceConfiguration* config = FindDeviceConfiguration(mType);
   if (!config) {
@@ -314,6 +327,13 @@ void CMIDIDevice::ConfigureDevice() {
   mValueFeedback = config->valueFeedback;
   mThrottleFeedback = config->throttleFeedback;
   mReferencePage = config->referencePage;
+  mControlFeedbackChannel = config->controlFeedbackChannel;
+  mBinaryNoteFeedback = config->binaryNoteFeedback;
+  mEchoesOwnFeedback = config->echoesOwnFeedback;
+  mPressOnAnyValue = config->pressOnAnyValue;
+  mReportedAfterData = config->reportedAfterData;
+  mXTouchFaderCurve = config->xtouchFaderCurve;
+  mProtocolSwitchable = config->protocolSwitchable;
   if (config->generic) {
     mPerControlModes = true;
     mKnownModel = false;
@@ -327,32 +347,69 @@ void CMIDIDevice::ConfigureDevice() {
 }
 
 void CMIDIDevice::SwitchType(char letter) {
+  const auto input = CMIDIManager::GetInstance()->LockInput();
   if (!mTypeSwitched) {
     mOriginalType = mType;
     mTypeSwitched = true;
   }
   mType = letter;
-  RebuildForType();
+  ApplyType();
 }
 
 void CMIDIDevice::ChangeType(char letter) {
+  const auto input = CMIDIManager::GetInstance()->LockInput();
   if (letter == mType) return;
   if (letter == '0') {
     // "Default": whatever the name says, without counting as a switch of its own.
     const char before = mType;
     IdentifyFromName();
     if (mType == before) return;
-    RebuildForType();
+    ApplyType();
     return;
   }
   SwitchType(letter);
 }
 
-void CMIDIDevice::RebuildForType() {
+void CMIDIDevice::ApplyType() {
+  const auto input = CMIDIManager::GetInstance()->LockInput();
   CreateHandler();
   ConfigureDevice();
   LoadDeviceSettings();
   mSettingsDirty = false;
+}
+
+void CMIDIDevice::RequestType(char letter, std::string name) {
+  std::lock_guard<std::mutex> lock(mRequestLock);
+  mRequestedType = letter;
+  mRequestedName = std::move(name);
+  mTypeRequested = true;
+}
+
+bool CMIDIDevice::ApplyRequestedType() {
+  if (!mTypeRequested) return false;
+  const auto input = CMIDIManager::GetInstance()->LockInput();
+  char letter = 0;
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(mRequestLock);
+    if (!mTypeRequested) return false;  // another thread was first
+    mTypeRequested = false;
+    letter = mRequestedType;
+    name = std::move(mRequestedName);
+  }
+  if (!name.empty()) mName = name;
+  SetId(letter);
+  // The same model again (a second identity answer) rebuilds nothing: a new driver would only
+  // ask the controller once more.
+  if (letter == mType) return false;
+  zv::Log("CMIDIDevice::ApplyRequestedType() %s: %c to %c", mName.c_str(), mType, letter);
+  if (!mTypeSwitched) {
+    mOriginalType = mType;
+    mTypeSwitched = true;
+  }
+  mType = letter;
+  ApplyType();
+  return true;
 }
 
 zv::filesystempath CMIDIDevice::GetDeviceSettingsPath() const {

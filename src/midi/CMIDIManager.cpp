@@ -7,6 +7,7 @@
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIOutput.h"
 #include "midi/CMIDIProcessor.h"
+#include "midi/DeviceIdentity.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 
@@ -89,16 +90,13 @@ void CMIDIManager::StopThreads() {
 // --- Devices, outputs, processors ---------------------------------------------------------------
 
 bool CMIDIManager::AddDevice(std::unique_ptr<CMIDIDevice>& device) {
-  if (!device || device->GetId() == 'Z') return false;
+  if (!device || device->GetId() == kInvalidType) return false;
   device->mName = UniqueName(
       device->mName, [this](const std::string& name) { return FindDeviceByName(name) != nullptr; });
   std::lock_guard<std::mutex> lock(mDevicesLock);
   CMIDIDevice& added = *device;
   mDevices.push_back(std::move(device));
-  added.CreateHandler();
-  added.ConfigureDevice();
-  added.LoadDeviceSettings();
-  added.mSettingsDirty = false;
+  added.ApplyType();
   return true;
 }
 
@@ -146,17 +144,6 @@ CMIDIDevice* CMIDIManager::FindGoneDevice(const std::string& portName) {
     if (device->mPortGone && device->mPortName == portName) return device.get();
   }
   return nullptr;
-}
-
-CMIDIDevice* CMIDIManager::FindDeviceById(char id) {
-  std::lock_guard<std::mutex> lock(mDevicesLock);
-  CMIDIDevice* found = nullptr;
-  for (const auto& device : mDevices) {
-    if (device->GetId() != id) continue;
-    found = device.get();
-    if (found->mHasSentData) break;
-  }
-  return found;
 }
 
 CMIDIOutput* CMIDIManager::FindOutputByName(const std::string& name) {
@@ -234,10 +221,13 @@ void CMIDIManager::ReportDevices() {
     if (allReady) break;
   }
   std::vector<CMIDIDevice*> reported;
-  for (const auto& device : mDevices) {
-    const bool silentBControl =
-        (device->mType == 'G' || device->mType == 'H') && !device->mHasSentData;
-    if (!silentBControl) reported.push_back(device.get());
+  {
+    // A type switch (a driver's identity answer) may be rewriting the capabilities right now.
+    const auto input = LockInput();
+    for (const auto& device : mDevices) {
+      const bool silent = device->mReportedAfterData && !device->mHasSentData;
+      if (!silent) reported.push_back(device.get());
+    }
   }
   std::vector<std::string> outputs;
   {
@@ -273,6 +263,8 @@ void CMIDIManager::RequestUpdate(CMIDIDevice* device) {
 }
 
 void CMIDIManager::Update() {
+  // A type a driver asked for outside the input path (while the report polled it, say).
+  for (CMIDIDevice* device : Devices()) device->ApplyRequestedType();
   if (!mDoUpdate) return;
   if (zv::GetClock().SteadyNanoseconds() - mLastUpdateRequest <= kUpdateQuietNanoseconds) return;
   zv::Log("CMIDIManager::Update() 1 doUpdate = true");
@@ -299,23 +291,35 @@ void CMIDIManager::HandleShortMessage(CMIDIDevice* device, const std::uint8_t* b
   device->mHasSentData = true;
   if (mSuspended || !device->mEnabled) return;
   if (!device->mReported) StartDeviceReport();
-  if (device->mInSysEx) {
-    AppendSysEx(device, bytes, 3);
-    return;
+  {
+    const auto input = LockInput();
+    if (device->mInSysEx) {
+      AppendSysEx(device, bytes, 3);
+    } else if (const auto handler = device->Handler(); handler && handler->UsesMessageQueue()) {
+      StartQueueThread();
+      Enqueue(bytes, device);
+    } else {
+      RouteMessages(bytes, 3, device);
+    }
   }
-  if (const auto handler = device->Handler(); handler && handler->UsesMessageQueue()) {
-    StartQueueThread();
-    Enqueue(bytes, device);
-    return;
-  }
-  ProcessMessage(bytes, 3, device);
+  device->ApplyRequestedType();
 }
 
 void CMIDIManager::ProcessMessage(const std::uint8_t* data, std::uint16_t length,
                                   CMIDIDevice* device) {
-  // Held for the whole buffer: a driver replaced meanwhile finishes this call first.
-  const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
+  {
+    const auto input = LockInput();
+    RouteMessages(data, length, device);
+  }
+  device->ApplyRequestedType();
+}
+
+void CMIDIManager::RouteMessages(const std::uint8_t* data, std::uint16_t length,
+                                 CMIDIDevice* device) {
   for (std::uint16_t offset = 0; offset < length; offset = static_cast<std::uint16_t>(offset + 3)) {
+    // Taken again for every message: a mapper created by the one before may have switched the
+    // device's type, and with it the driver (on this thread, so under the same input lock).
+    const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
     const std::uint8_t status = data[offset];
     if (status == 0xF0) {
       device->mInSysEx = true;
@@ -391,11 +395,23 @@ void CMIDIManager::AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, st
   buffer.clear();
 }
 
+void CMIDIManager::HandleSysExBuffer(CMIDIDevice* device, const std::uint8_t* data,
+                                     std::uint16_t length) {
+  {
+    const auto input = LockInput();
+    const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
+    if (!handler) return;
+    zv::LogHex("SysEx message received:", data, length);
+    device->mHasSentData = true;
+    handler->OnSysEx(data, length);
+  }
+  device->ApplyRequestedType();
+}
+
 // --- Paced queue --------------------------------------------------------------------------------
 
 void CMIDIManager::Enqueue(const std::uint8_t* message, CMIDIDevice* device) {
   std::lock_guard<std::mutex> lock(mQueueLock);
-  const char id = device->GetId();
   bool replaced = false;
   for (QueuedMessage& queued : mQueue) {
     if (queued.device == device && queued.bytes[0] == message[0] && queued.bytes[1] == message[1]) {
@@ -404,7 +420,7 @@ void CMIDIManager::Enqueue(const std::uint8_t* message, CMIDIDevice* device) {
       break;
     }
   }
-  if (!replaced) mQueue.push_back(QueuedMessage{id, device, {message[0], message[1], message[2]}});
+  if (!replaced) mQueue.push_back(QueuedMessage{device, {message[0], message[1], message[2]}});
   mQueueSignal.notify_one();
 }
 

@@ -23,7 +23,8 @@ class CMIDIProcessor;
 // Threads: host thread (Start, Update, Stop, Shutdown, Rescan, processors), MIDI input threads
 // (ProcessMessage, AppendSysEx, Enqueue), the queue worker, device-report threads and the back
 // end's own threads. Lock order: mReportLock, mDevicesLock, mProcessorsLock, a device's mLock;
-// mQueueLock before a device's lock; mUpdateLock last.
+// mQueueLock before a device's lock; mUpdateLock last. mProcessorsLock is also the input lock:
+// held by the input path for a whole buffer and by every change of a device's type.
 class CMIDIManager {
  public:
   // Pacing of queued messages and the debounce of feedback refreshes.
@@ -68,10 +69,7 @@ class CMIDIManager {
   void RemoveAllProcessors();
 
   CMIDIDevice* FindDeviceByName(const std::string& name);
-  CMIDIDevice* FindDeviceById(char id);
   CMIDIOutput* FindOutputByName(const std::string& name);
-  // The output of that name, or null (used to pair a mapping's output port).
-  CMIDIOutput* FindOutput(const std::string& name) { return FindOutputByName(name); }
   std::vector<CMIDIDevice*> Devices();
   // A device whose port was unplugged and that had the port name `portName`, or null.
   CMIDIDevice* FindGoneDevice(const std::string& portName);
@@ -84,10 +82,24 @@ class CMIDIManager {
   // The debounced feedback refresh, on the host thread.
   void Update();
 
+  // The input lock. The input path holds it from the moment a buffer reaches a device until it
+  // has left the device's driver and the processors, and every change of a device's type takes
+  // it (CMIDIDevice::ApplyType): no input ever meets a driver being replaced or a configuration
+  // half rewritten. It is the processor-list lock, which the processors are called under anyway,
+  // so a type switch made while a mapper loads (under that lock) keeps the lock order.
+  std::unique_lock<std::recursive_mutex> LockInput() {
+    return std::unique_lock<std::recursive_mutex>(mProcessorsLock);
+  }
+
   // What the platform's input callback does with a 3-byte short message of a device.
   void HandleShortMessage(CMIDIDevice* device, const std::uint8_t* bytes);
+  // Routes a buffer of short messages; a type the driver asked for meanwhile is taken after.
   void ProcessMessage(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
   void AppendSysEx(CMIDIDevice* device, const std::uint8_t* data, std::size_t length);
+  // What the platform's input callback does with a filled system-exclusive input buffer: the
+  // device's driver gets it whole (a driver that asked for no buffer gets nothing), then a type
+  // the driver asked for is taken.
+  void HandleSysExBuffer(CMIDIDevice* device, const std::uint8_t* data, std::uint16_t length);
   void Enqueue(const std::uint8_t* message, CMIDIDevice* device);
   void StartQueueThread();
   void QueueThread();
@@ -108,7 +120,6 @@ class CMIDIManager {
   std::vector<CMIDIDevice*> RetireDevices();
 
   struct QueuedMessage {
-    char deviceId;
     CMIDIDevice* device;  // the sender itself: two controllers of one model share an id
     std::uint8_t bytes[3];
   };
@@ -142,6 +153,8 @@ class CMIDIManager {
  private:
   template <class Call>
   void ForEachProcessor(Call call);
+  // ProcessMessage's routing, with the input lock held.
+  void RouteMessages(const std::uint8_t* data, std::uint16_t length, CMIDIDevice* device);
 };
 
 // Creates this platform's manager (defined by the back end).

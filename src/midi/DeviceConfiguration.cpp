@@ -35,6 +35,12 @@ enum Flag : unsigned {
   kValueFeedback = 1u << 2,
   kThrottled = 1u << 3,
   kGeneric = 1u << 4,
+  kBinaryNoteFeedback = 1u << 5,
+  kEchoesOwnFeedback = 1u << 6,
+  kPressOnAnyValue = 1u << 7,
+  kReportedAfterData = 1u << 8,
+  kXTouchFaderCurve = 1u << 9,
+  kProtocolSwitchable = 1u << 10,
 };
 
 // Builds one row of the table below.
@@ -47,6 +53,17 @@ class Entry {
     mConfig.valueFeedback = (flags & kValueFeedback) != 0;
     mConfig.throttleFeedback = (flags & kThrottled) != 0;
     mConfig.generic = (flags & kGeneric) != 0;
+    mConfig.binaryNoteFeedback = (flags & kBinaryNoteFeedback) != 0;
+    mConfig.echoesOwnFeedback = (flags & kEchoesOwnFeedback) != 0;
+    mConfig.pressOnAnyValue = (flags & kPressOnAnyValue) != 0;
+    mConfig.reportedAfterData = (flags & kReportedAfterData) != 0;
+    mConfig.xtouchFaderCurve = (flags & kXTouchFaderCurve) != 0;
+    mConfig.protocolSwitchable = (flags & kProtocolSwitchable) != 0;
+  }
+  // Control-change feedback always on that channel (0-15).
+  Entry& ControlFeedbackChannel(int channel) {
+    mConfig.controlFeedbackChannel = channel;
+    return *this;
   }
   Entry& Leds(Spans spans) { return Set(mConfig.ledControls, spans); }
   Entry& Buttons(Spans spans) { return Set(mConfig.buttonControls, spans); }
@@ -80,15 +97,19 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
     const Spans kMackieDeltas = {{16, 23}, 60};
     const Spans kMackieTouch = {{104, 112}};
     const Spans kMackieLabels = {{16, 23}, {0, 7}};
+    // The B-Control models: lights by control change, no release messages, buttons that may
+    // send 0 when pressed, and a first port that answers for a unit that may not be there.
+    constexpr unsigned kBControl =
+        kLightsByControlChange | kValueFeedback | kPressOnAnyValue | kReportedAfterData;
     // The extenders have no jog wheel, no master fader and no transport section.
-    const auto extender = [&](const char* referencePage) {
-      return Entry(referencePage, kNotesReleaseValues)
+    const auto extender = [&](const char* referencePage, unsigned flags) {
+      return Entry(referencePage, kNotesReleaseValues | flags)
           .Leds({{0, 31}})
           .Deltas({{16, 23}})
           .TouchNotes({{104, 111}})
           .Labels(kMackieLabels);
     };
-    const Entry generic("generic.html", kNotesReleaseValues | kGeneric);
+    const Entry generic("generic.html", kNotesReleaseValues | kGeneric | kProtocolSwitchable);
 
     return std::map<char, DeviceConfiguration>{
         {'B', Entry("midimix.html", kNotesRelease)
@@ -97,31 +118,34 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
                   .Leds({{32, 39}, {41, 46}, {58, 62}, {64, 71}, {48, 55}})
                   .Buttons({{32, 39}, {41, 46}, {58, 62}, {64, 71}, {48, 55}})},
         // clang-format off
-        {'E', Entry("icontrolspro.html", kNotesReleaseValues)
+        {'E', Entry("icontrolspro.html", kNotesReleaseValues | kProtocolSwitchable)
+                  .ControlFeedbackChannel(15)
                   .Leds({{0, 23}, 33, 34, 36, 46, 47, 48, 49, 50, 51, 51, 52, 53, 54, 55, 56, 57,
                          74, 75, 78, 86, 91, 92, 93, 94, 95, 96, 96, 97, 98, 99})
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)},
         // clang-format on
-        {'F', Entry("xtouchmini.html", kNotesReleaseValues).Leds({{8, 23}, {32, 47}})},
-        {'G', Entry("bcf2000.html", kLightsByControlChange | kValueFeedback)
-                  .Leds({{65, 80}, {89, 92}})
-                  .Buttons({{33, 80}, {89, 92}})},
-        {'H', Entry("bcr2000.html", kLightsByControlChange | kValueFeedback)
+        {'F',
+         Entry("xtouchmini.html", kNotesReleaseValues | kBinaryNoteFeedback | kEchoesOwnFeedback)
+             .ControlFeedbackChannel(10)
+             .Leds({{8, 23}, {32, 47}})},
+        {'G',
+         Entry("bcf2000.html", kBControl).Leds({{65, 80}, {89, 92}}).Buttons({{33, 80}, {89, 92}})},
+        {'H', Entry("bcr2000.html", kBControl)
                   .Leds({{65, 80}, {105, 108}})
                   .Buttons({{33, 80}, {105, 108}})},
         {'I', Entry("midiFighter.html", kNotesReleaseValues)},
         {'J', Entry("launchpadmini.html", kNotesRelease).Buttons({{104, 111}})},
-        {'K', Entry("xtouchcompact.html", kNotesReleaseValues)
+        {'K', Entry("xtouchcompact.html", kNotesReleaseValues | kProtocolSwitchable)
                   .Leds({{16, 54}})
                   .Buttons({{101, 109}})
                   .TouchControlChanges({{101, 109}})},
         {'L', Entry("beatstep.html", kNotesReleaseValues).Leds({{1, 16}}).Deltas({{0, 16}})},
-        {'M', Entry("platformm.html", kNotesReleaseValues)
+        {'M', Entry("platformm.html", kNotesReleaseValues | kProtocolSwitchable)
                   .Leds({{0, 31}, 46, 47, 48, 49, 91, 92, 93, 94, 95, 86, 74, 75, 78})
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)},
-        {'N', Entry("xtouch.html", kNotesReleaseValues)
+        {'N', Entry("xtouch.html", kNotesReleaseValues | kXTouchFaderCurve)
                   .Leds({{0, 31}, {40, 101}})
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)
@@ -131,8 +155,8 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)
                   .Labels(kMackieLabels)},
-        {'Q', extender("mcuproxt.html")},
-        {'R', extender("xtouch-ext.html")},
+        {'Q', extender("mcuproxt.html", 0)},
+        {'R', extender("xtouch-ext.html", kXTouchFaderCurve)},
         {'X', generic},
         {'Y', generic},
     };

@@ -34,6 +34,7 @@ CMIDIDevice& ActionFixture::AddController(const std::string& name, char type,
   device->mType = type;
   device->SetId(type);
   device->SetHandler(std::make_unique<RecordingHandler>(device.get()));
+  device->ConfigureDevice();  // the model's capabilities, as the manager gives them
   WriteText(GetUserFolder() / (name + ".dat"),
             std::string("T") + type + "\nL0\n" + lines + "\nL0\nB0\n");
   devices.push_back(std::move(device));

@@ -191,21 +191,27 @@ TEST_F(LevelFixture, FaderThatMovedIsToldWhereTheHandPutIt) {
 // A touched motor fader gets no feedback, so the motor never fights the hand; let go, it goes to
 // the level the editor holds.
 TEST_F(LevelFixture, TouchedMotorFaderWaitsForTheHandToLetGo) {
-  CMIDIDevice& desk = Add("Motor", 'N', "P 0 chfader 1\nP 1 chfader 2");
-  desk.mTouchControls = {104, 105, 106, 107, 108, 109, 110, 111, 112};
-  desk.mTouchControlsAreNotes = true;
+  CMIDIDevice& desk = Add("Motor", 'N', "P 0 chfader 1\nP 1 chfader 2");  // touch notes 104-112
   CMIDIDevice& other = Add("Faders", 'X', "C 16 chfader 1\nC 17 chfader 2");
+  // The motor faders' records; a full refresh lights the X-Touch's buttons too.
+  auto faders = [&] {
+    std::vector<std::string> bends;
+    for (const std::string& record : Sent(desk)) {
+      if (record.rfind("PB ", 0) == 0) bends.push_back(record);
+    }
+    return bends;
+  };
   NoteOn(desk, 104);  // fader 1 touched
   Control(other, 16, 64);
   Control(other, 17, 64);
   // -10 dB on the X-Touch's curve; the untouched fader follows.
-  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 1=8404"});
+  EXPECT_EQ(faders(), std::vector<std::string>{"PB 1=8404"});
   Mapper(desk).UpdateController();
-  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 1=8404"});
+  EXPECT_EQ(faders(), std::vector<std::string>{"PB 1=8404"});
   NoteOff(desk, 104);
-  EXPECT_EQ(Sent(desk), std::vector<std::string>{"PB 0=8404"});
+  EXPECT_EQ(faders(), std::vector<std::string>{"PB 0=8404"});
   Control(other, 16, 100);
-  EXPECT_EQ(Sent(desk).size(), 1u);
+  EXPECT_EQ(faders().size(), 1u);
 }
 
 TEST_F(LevelFixture, FaderFeedbackComesFromTheLevelCache) {

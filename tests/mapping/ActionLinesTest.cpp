@@ -535,29 +535,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- What the controller decides -------------------------------------------------------------
 
-struct DeviceCase {
-  const char* name;
-  char type;
-  bool xtouchCurve;
-  friend void PrintTo(const DeviceCase& row, std::ostream* os) { *os << row.name; }
-};
-
-class FaderCurve : public ::testing::TestWithParam<DeviceCase> {};
-
-TEST_P(FaderCurve, XTouchCurveByTypeLetter) {
-  CMIDIDevice device;
-  device.mType = GetParam().type;
-  EXPECT_EQ(CMIDISetChannelFaderAction::UsesXTouchCurve(&device), GetParam().xtouchCurve);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, FaderCurve,
-    ::testing::Values(DeviceCase{"XTouch", 'N', true}, DeviceCase{"XTouchExtender", 'R', true},
-                      DeviceCase{"McuPro", 'P', false}, DeviceCase{"McuProExtender", 'Q', false},
-                      DeviceCase{"Bcf2000", 'G', false}, DeviceCase{"Generic", 'X', false},
-                      DeviceCase{"LowerCase", 'n', false}),
-    CaseName());
-
+// Which models use the X-Touch curve is shown by ModelCapabilityTest.
 TEST(FaderCurve, StandardWithoutController) {
   EXPECT_FALSE(CMIDISetChannelFaderAction::UsesXTouchCurve(nullptr));
   const CMIDIActionPtr action = CreateOrFail("P 8 chfader 1");

@@ -74,6 +74,7 @@ CMIDIDevice& EngineFixture::AddDevice(const std::string& name, char type) {
   device->mType = type;
   device->SetId(type);
   device->SetHandler(std::make_unique<RecordingHandler>(device.get()));
+  device->ConfigureDevice();  // the model's capabilities, as the manager gives them
   devices.push_back(std::move(device));
   return *devices.back();
 }

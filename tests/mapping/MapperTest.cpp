@@ -63,6 +63,7 @@ TEST_F(MapperTest, FilingAddsPlaceholdersToTheOtherLists) {
 }
 
 TEST_F(MapperTest, ButtonControllersUseTheKeyLists) {
+  device->mPerControlModes = false;  // fixed modes, as a known model's row gives them
   device->mButtonControls = {20};
   mapper->currentLayer = 2;
   mapper->ApplyLine("C 20 internal IncreaseLayer");

@@ -283,6 +283,7 @@ TEST_F(InternalActionTest, BControlButtonsRunOnEveryValue) {
   for (const Case c :
        {Case{'X', 0, 0}, Case{'X', 64, 0}, Case{'X', 65, 1}, Case{'G', 0, 1}, Case{'H', 0, 1}}) {
     device->mType = c.type;
+    device->ConfigureDevice();
     mapper->currentLayer = 0;
     mapper->ApplyLine("C 30 internal IncreaseLayer");
     processor->OnControlChange(device, 0, 30, c.value);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CaseName.h"
+#include "OutputCapture.h"
 #include "TestFolders.h"
 #include "drivers/CGenericMIDIDevice.h"
 #include "midi/CMIDIDevice.h"
@@ -31,11 +31,6 @@ std::vector<std::uint8_t> Numbers(const std::string& text) {
     for (int n = first; n <= last; ++n) numbers.push_back(static_cast<std::uint8_t>(n));
   }
   return numbers;
-}
-
-std::set<std::uint8_t> NumberSet(const std::string& text) {
-  const auto numbers = Numbers(text);
-  return {numbers.begin(), numbers.end()};
 }
 
 // --- Identification ------------------------------------------------------------------------------
@@ -86,101 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // --- Per-type configuration ----------------------------------------------------------------------
-
-struct FlagCase {
-  std::string name;
-  char type;
-  bool ledByControlChange, releaseMessages, valueFeedback, throttle;
-  bool perControlModes, knownModel, touchNotes;
-  std::string page;
-};
-
-class ConfigurationFlagsTest : public ::testing::TestWithParam<FlagCase> {};
-
-TEST_P(ConfigurationFlagsTest, MatchTheModel) {
-  const FlagCase& c = GetParam();
-  CMIDIDevice device;
-  device.mType = c.type;
-  device.ConfigureDevice();
-  EXPECT_EQ(device.mLedByControlChange, c.ledByControlChange);
-  EXPECT_EQ(device.mReleaseMessages, c.releaseMessages);
-  EXPECT_EQ(device.mValueFeedback, c.valueFeedback);
-  EXPECT_EQ(device.mThrottleFeedback, c.throttle);
-  EXPECT_EQ(device.mPerControlModes, c.perControlModes);
-  EXPECT_EQ(device.mKnownModel, c.knownModel);
-  EXPECT_EQ(device.mTouchControlsAreNotes, c.touchNotes);
-  EXPECT_EQ(device.mReferencePage, c.page);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, ConfigurationFlagsTest,
-    ::testing::Values(
-        FlagCase{"B", 'B', false, true, false, false, false, true, false, "midimix.html"},
-        FlagCase{"D", 'D', true, true, false, false, false, true, false, "korgnano2.html"},
-        FlagCase{"E", 'E', false, true, true, false, false, true, true, "icontrolspro.html"},
-        FlagCase{"F", 'F', false, true, true, false, false, true, false, "xtouchmini.html"},
-        FlagCase{"G", 'G', true, false, true, false, false, true, false, "bcf2000.html"},
-        FlagCase{"H", 'H', true, false, true, false, false, true, false, "bcr2000.html"},
-        FlagCase{"I", 'I', false, true, true, false, false, true, false, "midiFighter.html"},
-        FlagCase{"J", 'J', false, true, false, false, false, true, false, "launchpadmini.html"},
-        FlagCase{"K", 'K', false, true, true, false, false, true, false, "xtouchcompact.html"},
-        FlagCase{"L", 'L', false, true, true, false, false, true, false, "beatstep.html"},
-        FlagCase{"M", 'M', false, true, true, false, false, true, true, "platformm.html"},
-        FlagCase{"N", 'N', false, true, true, false, false, true, true, "xtouch.html"},
-        FlagCase{"P", 'P', false, true, true, true, false, true, true, "mcupro.html"},
-        FlagCase{"Q", 'Q', false, true, true, false, false, true, true, "mcuproxt.html"},
-        FlagCase{"R", 'R', false, true, true, false, false, true, true, "xtouch-ext.html"},
-        FlagCase{"X", 'X', false, true, true, false, true, false, false, "generic.html"},
-        FlagCase{"Y", 'Y', false, true, true, false, true, false, false, "generic.html"}),
-    CaseName());
-
-struct ListCase {
-  std::string name;
-  char type;
-  std::string leds, buttons, deltas, touch, labels;
-};
-
-class ConfigurationListsTest : public ::testing::TestWithParam<ListCase> {};
-
-TEST_P(ConfigurationListsTest, HoldEveryNumberInOrder) {
-  const ListCase& c = GetParam();
-  CMIDIDevice device;
-  device.mType = c.type;
-  device.ConfigureDevice();
-  EXPECT_EQ(device.mLedControls, Numbers(c.leds));
-  EXPECT_EQ(device.mButtonControls, NumberSet(c.buttons));
-  EXPECT_EQ(device.mDeltaControls, NumberSet(c.deltas));
-  EXPECT_EQ(device.mTouchControls, NumberSet(c.touch));
-  EXPECT_EQ(device.mLabelControls, Numbers(c.labels));
-}
-
-constexpr char kKorg[] = "32-39, 41-46, 58-62, 64-71, 48-55";
-
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, ConfigurationListsTest,
-    ::testing::Values(
-        ListCase{"B", 'B', "1, 3, 4, 6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24, 25, 26, 27",
-                 "", "", "", ""},
-        ListCase{"D", 'D', kKorg, kKorg, "", "", ""},
-        ListCase{"E", 'E',
-                 "0-23, 33, 34, 36, 46, 47, 48, 49, 50, 51, 51, 52, 53, 54, 55, 56, 57, 74, 75, "
-                 "78, 86, 91, 92, 93, 94, 95, 96, 96, 97, 98, 99",
-                 "", "16-23, 60", "104-112", ""},
-        ListCase{"F", 'F', "8-23, 32-47", "", "", "", ""},
-        ListCase{"G", 'G', "65-80, 89-92", "33-80, 89-92", "", "", ""},
-        ListCase{"H", 'H', "65-80, 105-108", "33-80, 105-108", "", "", ""},
-        ListCase{"I", 'I', "", "", "", "", ""}, ListCase{"J", 'J', "", "104-111", "", "", ""},
-        ListCase{"K", 'K', "16-54", "101-109", "", "101-109", ""},
-        ListCase{"L", 'L', "1-16", "", "0-16", "", ""},
-        ListCase{"M", 'M', "0-31, 46, 47, 48, 49, 91, 92, 93, 94, 95, 86, 74, 75, 78", "",
-                 "16-23, 60", "104-112", ""},
-        ListCase{"N", 'N', "0-31, 40-101", "", "16-23, 60", "104-112", "16-23, 0-7"},
-        ListCase{"P", 'P', "0-31, 40-45, 50, 51, 74-95, 101", "", "16-23, 60", "104-112",
-                 "16-23, 0-7"},
-        ListCase{"Q", 'Q', "0-31", "", "16-23", "104-111", "16-23, 0-7"},
-        ListCase{"R", 'R', "0-31", "", "16-23", "104-111", "16-23, 0-7"},
-        ListCase{"X", 'X', "", "", "", "", ""}, ListCase{"Y", 'Y', "", "", "", "", ""}),
-    CaseName());
+// What each field of a model's row does is shown by behaviour: ModelCapabilityTest for the flags
+// and capabilities, the light, mode and feedback tests for the lists.
 
 TEST(ConfigureDeviceTest, ReconfiguringKeepsNothingOfThePreviousType) {
   CMIDIDevice device;
@@ -539,6 +441,47 @@ TEST_F(ChangeTypeTest, GenericToMackieAndBackKeepsTheFirstTypeAndReloadsSettings
   EXPECT_TRUE(device.mPerControlModes);
   EXPECT_FALSE(device.mSettingsDirty);
   EXPECT_EQ(device.GetControlMode(7), 4u);  // the settings file was read again
+}
+
+// A switched device behaves as the new model: its capabilities come from the new row, whether the
+// controller options, a driver's identity answer or identifying again asked for the switch.
+TEST_F(ChangeTypeTest, TheNewModelsCapabilitiesComeWithTheSwitch) {
+  OutputCapture output;
+  CMIDIDevice& unit = output.device;
+  unit.mName = "iCON iControls_Pro V1.02";
+  unit.mPortName = unit.mName;
+  unit.IdentifyFromName();
+  unit.ApplyType();
+  auto controlChange = [&] {
+    unit.SendFeedback({{FeedbackRecord::kControlChange, 2, 7, 1}});
+    return output.Sent();
+  };
+  using Sent = std::vector<OutputCapture::Bytes>;
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));  // always on channel 16
+
+  unit.ChangeType('X');
+  EXPECT_EQ(controlChange(), (Sent{{0xB2, 7, 1}}));
+  unit.ChangeType('0');
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));
+
+  // Asked for by a driver: nothing changes until the input path has left it.
+  unit.RequestType('F', "Mini");
+  EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));
+  EXPECT_TRUE(unit.ApplyRequestedType());
+  EXPECT_EQ(controlChange(), (Sent{{0xBA, 7, 1}}));
+  EXPECT_EQ(unit.mType, 'F');
+  EXPECT_EQ(unit.GetId(), 'F');
+  EXPECT_EQ(unit.mName, "Mini");
+  EXPECT_EQ(unit.mOriginalType, 'E');
+
+  // The same model again rebuilds nothing: a new driver would only ask the controller again.
+  unit.RequestType('X');
+  EXPECT_TRUE(unit.ApplyRequestedType());
+  const CMIDIDeviceHandler* driver = unit.Handler().get();
+  unit.RequestType('X');
+  EXPECT_FALSE(unit.ApplyRequestedType());
+  EXPECT_EQ(unit.Handler().get(), driver);
+  EXPECT_FALSE(unit.ApplyRequestedType());  // taken once
 }
 
 }  // namespace

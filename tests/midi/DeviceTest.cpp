@@ -12,18 +12,12 @@
 
 #include "CaseName.h"
 #include "ManualClock.h"
+#include "OutputCapture.h"
 #include "TestFolders.h"
-#include "TestPorts.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
 #include "midi/CMIDIProcessor.h"
-#ifdef _WIN32
-#include "midi/win/CMIDIDeviceWin.h"
-#include "midi/win/CMIDIManagerWin.h"
-#else
-#include "midi/virtual/CMIDIDeviceVirtual.h"
-#endif
 
 namespace zv::testing {
 namespace {
@@ -57,62 +51,11 @@ class RecordingDriver : public CMIDIDeviceHandler {
   std::atomic<int> resets{0};
 };
 
-// A device whose output is a test port, so the bytes it sends can be read.
-class OutputCapture {
- public:
-  OutputCapture() {
-    static std::atomic<int> serial{0};
-    const std::string name = "device test output " + std::to_string(++serial);
-    mPort = Hub().AddOutput(name);
-#ifdef _WIN32
-    device.PairOutput(name);
-    EXPECT_TRUE(device.mOutputOpen);
-#else
-    EXPECT_TRUE(Hub().OpenOutput(mPort));
-    device.mOutputPort = mPort;
-#endif
-  }
-  ~OutputCapture() {
-#ifdef _WIN32
-    Manager().ReleaseOutput(device);  // nothing queued for the device outlives it
-    device.CloseOutput(false);
-#else
-    device.mOutputPort = CMIDIDeviceVirtual::kNoPort;
-    Hub().CloseOutput(mPort);
-#endif
-    Hub().RemovePort(mPort);
-  }
-  OutputCapture(const OutputCapture&) = delete;
-  OutputCapture& operator=(const OutputCapture&) = delete;
-
-  std::vector<Bytes> Sent() {
-#ifdef _WIN32
-    Manager().FlushSends();  // long messages go out from the back end's sender thread
-#endif
-    return Hub().TakeSent(mPort);
-  }
-
-#ifdef _WIN32
-  CMIDIDeviceWin device;
-#else
-  CMIDIDeviceVirtual device;
-#endif
-
- private:
-  static PortHub& Hub() { return PortHub::Instance(); }
-#ifdef _WIN32
-  static CMIDIManagerWin& Manager() {
-    return dynamic_cast<CMIDIManagerWin&>(*CMIDIManager::GetInstance());
-  }
-#endif
-  int mPort;
-};
-
 // --- Feedback encoding ---------------------------------------------------------------------------
 
+// A controller without feedback quirks; those of the models are in ModelCapabilityTest.
 struct EncodingCase {
   std::string name;
-  char type;
   std::vector<FeedbackRecord> records;
   std::vector<Bytes> sent;  // one entry per send to the output
 };
@@ -122,7 +65,6 @@ class FeedbackEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(FeedbackEncodingTest, SendsTheBatchAsOneMessage) {
   const EncodingCase& c = GetParam();
   OutputCapture output;
-  output.device.mType = c.type;
   output.device.SendFeedback(c.records);
   EXPECT_EQ(output.Sent(), c.sent);
 }
@@ -131,30 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, FeedbackEncodingTest,
     ::testing::Values(
         EncodingCase{"TwoControlChanges",
-                     'X',
                      {Record(0, 0, 7, 100), Record(0, 0, 8, 0)},
                      {{0xB0, 7, 100, 0xB0, 8, 0}}},
-        EncodingCase{"ControlChangeOnItsChannel", 'X', {Record(0, 5, 7, 1)}, {{0xB5, 7, 1}}},
-        EncodingCase{
-            "IControlsControlChangeAlwaysOnChannel16", 'E', {Record(0, 2, 7, 1)}, {{0xBF, 7, 1}}},
-        EncodingCase{
-            "MiniControlChangeAlwaysOnChannel11", 'F', {Record(0, 3, 7, 1)}, {{0xBA, 7, 1}}},
-        EncodingCase{"MiniNoteValueBecomesOne",
-                     'F',
-                     {Record(2, 1, 10, 127), Record(3, 1, 11, 0)},
-                     {{0x91, 10, 1, 0x81, 11, 0}}},
+        EncodingCase{"ControlChangeOnItsChannel", {Record(0, 5, 7, 1)}, {{0xB5, 7, 1}}},
         EncodingCase{"NoteOnOrOffByValue",
-                     'X',
                      {Record(3, 2, 10, 0), Record(3, 2, 11, 5)},
                      {{0x82, 10, 0, 0x92, 11, 5}}},
-        EncodingCase{"NoteOnEvenWithValueZero", 'X', {Record(2, 0, 10, 0)}, {{0x90, 10, 0}}},
-        EncodingCase{"ProgramChange", 'X', {Record(1, 4, 9, 77)}, {{0xC4, 9}}},
+        EncodingCase{"NoteOnEvenWithValueZero", {Record(2, 0, 10, 0)}, {{0x90, 10, 0}}},
+        EncodingCase{"ProgramChange", {Record(1, 4, 9, 77)}, {{0xC4, 9}}},
         EncodingCase{
-            "PitchBendLowThenHighSevenBits", 'X', {Record(4, 8, 99, 0x3F7F)}, {{0xE8, 0x7F, 0x3F}}},
-        EncodingCase{"ChannelPressure", 'X', {Record(5, 1, 99, 0x1234)}, {{0xD1, 0x34}}},
+            "PitchBendLowThenHighSevenBits", {Record(4, 8, 99, 0x3F7F)}, {{0xE8, 0x7F, 0x3F}}},
+        EncodingCase{"ChannelPressure", {Record(5, 1, 99, 0x1234)}, {{0xD1, 0x34}}},
         EncodingCase{
-            "UnknownKindIsSkipped", 'X', {Record(9, 0, 1, 1), Record(0, 0, 2, 3)}, {{0xB0, 2, 3}}},
-        EncodingCase{"NothingToSend", 'X', {Record(6, 0, 1, 1)}, {}}),
+            "UnknownKindIsSkipped", {Record(9, 0, 1, 1), Record(0, 0, 2, 3)}, {{0xB0, 2, 3}}},
+        EncodingCase{"NothingToSend", {Record(6, 0, 1, 1)}, {}}),
     CaseName());
 
 TEST(FeedbackEncodingTest, ALongBatchIsCutAfter510Bytes) {

@@ -165,16 +165,17 @@ void CMIDIManagerVirtual::OnInput(CMIDIDeviceVirtual* device, virtualmidi::Input
   }
   // A system-exclusive buffer goes to the driver in pieces of the size it asked for, as a
   // platform fills and returns its input buffers; never larger than a 16-bit length can count,
-  // so no piece reaches the driver cut short.
-  const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
-  if (!handler) return;
-  const std::size_t piece = std::min<std::size_t>(handler->GetSysExBufferSize(), kMaxSysExBytes);
-  if (piece == 0) return;
-  for (std::size_t offset = 0; offset < length; offset += piece) {
+  // so no piece reaches the driver cut short. The size is asked for each piece under the input
+  // lock: a driver replaced after a piece sets the size of the next.
+  for (std::size_t offset = 0; offset < length;) {
+    const auto input = LockInput();
+    const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
+    if (!handler) return;
+    const std::size_t piece = std::min<std::size_t>(handler->GetSysExBufferSize(), kMaxSysExBytes);
+    if (piece == 0) return;
     const auto size = static_cast<std::uint16_t>(std::min(piece, length - offset));
-    zv::LogHex("SysEx message received:", data + offset, size);
-    device->mHasSentData = true;
-    handler->OnSysEx(data + offset, size);
+    HandleSysExBuffer(device, data + offset, size);
+    offset += size;
   }
 }
 

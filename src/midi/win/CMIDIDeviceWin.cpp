@@ -1,5 +1,8 @@
 #include "midi/win/CMIDIDeviceWin.h"
 
+#include <algorithm>
+
+#include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
 #include "midi/win/CMIDIManagerWin.h"
 #include "midi/win/CMIDIOutputWin.h"
@@ -90,4 +93,81 @@ int CMIDIDeviceWin::SetOutput(CMIDIOutput* output) {
 bool CMIDIDeviceWin::UsesOutput(CMIDIOutput* output) {
   auto* port = dynamic_cast<CMIDIOutputWin*>(output);
   return port && port->mIndex == mOutputIndex;
+}
+
+void CMIDIDeviceWin::QueueSysExLocked(const char* what) {
+  const std::shared_ptr<CMIDIDeviceHandler> handler = Handler();
+  if (!handler) return;  // nothing would take the bytes
+  // Never larger than a driver's 16-bit length can count, so a full buffer reaches it whole.
+  const auto size = static_cast<DWORD>(
+      std::min<std::size_t>(handler->GetSysExBufferSize(), CMIDIManager::kMaxSysExBytes));
+  MMRESULT result = MMSYSERR_NOERROR;
+  const bool prepared = (mSysExHeader.dwFlags & MHDR_PREPARED) != 0;
+  if (prepared && mSysExHeader.dwBufferLength != size) {
+    // Out of the queue, so it can be let go: the driver now in place wants another size.
+    result = midiInUnprepareHeader(mInputHandle, &mSysExHeader, sizeof(MIDIHDR));
+    if (result != MMSYSERR_NOERROR) {
+      zv::Log("%s %d", what, static_cast<int>(result));
+      return;
+    }
+  }
+  if (!prepared || mSysExHeader.dwBufferLength != size) {
+    mSysExData.assign(size, 0);
+    mSysExHeader = MIDIHDR{};
+    mSysExHeader.lpData = mSysExData.empty() ? nullptr : mSysExData.data();
+    mSysExHeader.dwBufferLength = size;
+    result = midiInPrepareHeader(mInputHandle, &mSysExHeader, sizeof(MIDIHDR));
+  }
+  if (result == MMSYSERR_NOERROR) {
+    result = midiInAddBuffer(mInputHandle, &mSysExHeader, sizeof(MIDIHDR));
+  }
+  if (result != MMSYSERR_NOERROR) {
+    zv::Log("%s %d", what, static_cast<int>(result));
+    return;
+  }
+  mSysExState = SysExState::kQueued;
+}
+
+void CMIDIDeviceWin::DriverChanged() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  // A queued or returned buffer is resized when it is queued again.
+  if (!mSysExStarted || !mInputOpen || mSysExState != SysExState::kIdle) return;
+  QueueSysExLocked("MMSYSERR");
+}
+
+void CMIDIDeviceWin::StartSysExInput() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  mSysExStarted = true;
+  if (mSysExState == SysExState::kIdle) QueueSysExLocked("MMSYSERR");
+}
+
+void CMIDIDeviceWin::SysExBufferReturned() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  mSysExState = SysExState::kReturned;
+}
+
+void CMIDIDeviceWin::RequeueSysExInput() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  mSysExState = SysExState::kIdle;
+  // Once closing began the buffer stays out: the closer unprepares and frees it.
+  if (!mSysExStarted || !mInputOpen) return;
+  QueueSysExLocked("midiInAddBuffer MMSYSERR");
+}
+
+void CMIDIDeviceWin::StopSysExInput() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  mInputOpen = false;
+  mSysExStarted = false;
+}
+
+bool CMIDIDeviceWin::SysExBufferPrepared() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  return (mSysExHeader.dwFlags & MHDR_PREPARED) != 0;
+}
+
+void CMIDIDeviceWin::ReleaseSysExBuffer() {
+  std::lock_guard<std::mutex> lock(mSysExLock);
+  mSysExState = SysExState::kIdle;
+  mSysExHeader = MIDIHDR{};
+  std::vector<char>().swap(mSysExData);
 }

@@ -130,8 +130,8 @@ void CMIDIManagerWin::InitDevice(CMIDIDeviceWin& device, UINT index) {
   MIDIINCAPSA caps{};
   const MMRESULT result = midiInGetDevCapsA(index, &caps, sizeof caps);
   if (result != MMSYSERR_NOERROR) {
-    device.mType = 'Z';
-    device.SetId('Z');
+    device.mType = kInvalidType;
+    device.SetId(kInvalidType);
     if (result == MMSYSERR_BADDEVICEID) zv::Log("MMSYSERR_BADDEVICEID");
     if (result == MMSYSERR_INVALPARAM) zv::Log("MMSYSERR_INVALPARAM");
     return;
@@ -143,25 +143,13 @@ void CMIDIManagerWin::InitDevice(CMIDIDeviceWin& device, UINT index) {
 }
 
 void CMIDIManagerWin::StartInput(CMIDIDeviceWin& device) {
-  MMRESULT result = midiInStart(device.mInputHandle);
+  const MMRESULT result = midiInStart(device.mInputHandle);
   if (result != MMSYSERR_NOERROR) {
     zv::Log("midiInStart MMSYSERR %d", static_cast<int>(result));
     return;
   }
-  const std::shared_ptr<CMIDIDeviceHandler> handler = device.Handler();
-  if (!handler) return;
-  // Never larger than a driver's 16-bit length can count, so a full buffer reaches it whole.
-  const auto size = static_cast<std::uint32_t>(
-      std::min<std::size_t>(handler->GetSysExBufferSize(), kMaxSysExBytes));
-  device.mSysExData.assign(size, 0);
-  device.mSysExHeader = MIDIHDR{};
-  device.mSysExHeader.lpData = device.mSysExData.empty() ? nullptr : device.mSysExData.data();
-  device.mSysExHeader.dwBufferLength = size;
-  result = midiInPrepareHeader(device.mInputHandle, &device.mSysExHeader, sizeof(MIDIHDR));
-  if (result == MMSYSERR_NOERROR) {
-    result = midiInAddBuffer(device.mInputHandle, &device.mSysExHeader, sizeof(MIDIHDR));
-  }
-  if (result != MMSYSERR_NOERROR) zv::Log("MMSYSERR %d", static_cast<int>(result));
+  // The system-exclusive buffer, of the size the driver asks for (none without a driver).
+  device.StartSysExInput();
 }
 
 void CMIDIManagerWin::OpenOutputs() {
@@ -211,26 +199,20 @@ void CMIDIManagerWin::OnInput(CMIDIDeviceWin* device, UINT message, DWORD_PTR pa
     case MIM_LONGERROR: {
       auto* header = reinterpret_cast<MIDIHDR*>(param1);
       if (!header) return;
+      // The buffer is this callback's now: a driver replaced meanwhile leaves it alone.
+      device->SysExBufferReturned();
       if (message == MIM_LONGERROR) {
         zv::Log("MIM_LONGERROR\n");
       } else if (device->mInputOpen && header->dwBytesRecorded > 0) {
-        const std::shared_ptr<CMIDIDeviceHandler> handler = device->Handler();
-        if (!handler) return;
         const auto* data = reinterpret_cast<const std::uint8_t*>(header->lpData);
         // The buffer holds at most kMaxSysExBytes, so the length fits in 16 bits.
         const auto length = static_cast<std::uint16_t>(
             std::min<DWORD>(header->dwBytesRecorded, header->dwBufferLength));
-        zv::LogHex("SysEx message received:", data, length);
-        device->mHasSentData = true;
-        handler->OnSysEx(data, length);
+        HandleSysExBuffer(device, data, length);
       }
-      // Once closing began the buffer stays out: the closer unprepares and frees it.
-      if (device->Handler() && device->mInputOpen) {
-        const MMRESULT result = midiInAddBuffer(device->mInputHandle, header, sizeof(MIDIHDR));
-        if (result != MMSYSERR_NOERROR) {
-          zv::Log("midiInAddBuffer MMSYSERR %d", static_cast<int>(result));
-        }
-      }
+      // Queued again at the size of the driver now in place, unless closing began or there is
+      // no driver.
+      device->RequeueSysExInput();
       return;
     }
     default:
@@ -265,14 +247,14 @@ void CMIDIManagerWin::Stop() {
 
 void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
   // Callbacks still running see this and leave the buffer alone.
-  device.mInputOpen = false;
+  device.StopSysExInput();
   if (HMIDIIN input = device.mInputHandle) {
     const char* name = device.mPortName.c_str();
     MMRESULT result = midiInStop(input);
     if (result != MMSYSERR_NOERROR) {
       zv::Log("midiInStop MMSYSERR %d device: %s", static_cast<int>(result), name);
     }
-    const bool buffered = (device.mSysExHeader.dwFlags & MHDR_PREPARED) != 0;
+    const bool buffered = device.SysExBufferPrepared();
     if (device.Handler() || buffered) {
       result = midiInReset(input);
       if (result != MMSYSERR_NOERROR) {
@@ -294,8 +276,7 @@ void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
       zv::Log("midiInClose MMSYSERR %d device: %s", static_cast<int>(result), name);
     }
     // Only now no callback can touch the buffer any more.
-    device.mSysExHeader = MIDIHDR{};
-    std::vector<char>().swap(device.mSysExData);
+    device.ReleaseSysExBuffer();
   }
   // What is queued for the port goes out before its handle closes.
   mOutputQueue.Release(device);

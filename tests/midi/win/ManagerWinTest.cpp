@@ -458,6 +458,44 @@ TEST_F(ManagerWinTest, SysExBuffersNeverExceedWhatADriverCanBeTold) {
   EXPECT_EQ(hub.DroppedSysEx(in), 0);
 }
 
+// The system-exclusive buffer follows the driver in place: a driver that comes while no buffer
+// is queued (the generic driver asks for none) gets one of its size at once; one that comes while
+// a buffer is queued gets that buffer's bytes, then buffers of its own size.
+TEST_F(ManagerWinTest, SysExBufferFollowsADriverReplacedWhileTheInputRuns) {
+  const int in = hub.AddInput("Pad");
+  manager->Start();
+  CMIDIDevice* device = manager->Devices().at(0);
+  ASSERT_EQ(device->Handler()->GetSysExBufferSize(), 0u);
+  const Bytes message = {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0xF7};
+  auto received = [](SysExHandler& driver, std::size_t count) {
+    EXPECT_TRUE(WaitFor([&] {
+      std::lock_guard<std::mutex> lock(driver.mutex);
+      return driver.messages.size() >= count;
+    }));
+    std::lock_guard<std::mutex> lock(driver.mutex);
+    return driver.messages;
+  };
+
+  auto eight = std::make_unique<SysExHandler>(device);
+  eight->bufferSize = 8;
+  SysExHandler& first = *eight;
+  device->SetHandler(std::move(eight));
+  hub.InjectLong(in, message);
+  hub.WaitDelivered(in);
+  EXPECT_EQ(received(first, 2),
+            (std::vector<Bytes>{{0xF0, 1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 0xF7}}));
+
+  auto four = std::make_unique<SysExHandler>(device);
+  four->bufferSize = 4;
+  SysExHandler& second = *four;
+  device->SetHandler(std::move(four));
+  hub.InjectLong(in, message);
+  hub.WaitDelivered(in);
+  EXPECT_EQ(received(second, 3),
+            (std::vector<Bytes>{{0xF0, 1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11}, {12, 0xF7}}));
+  EXPECT_EQ(hub.DroppedSysEx(in), 0);
+}
+
 TEST_F(ManagerWinTest, PluggedInControllerIsOpenedOnce) {
   manager->Start();
   EXPECT_TRUE(manager->Devices().empty());
