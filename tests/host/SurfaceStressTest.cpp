@@ -171,7 +171,7 @@ TEST_F(SurfaceStressTest, HostThreadHotPlugReconnectsAndASecondInstanceTogether)
   // The first instance still runs on the manager the second one left.
   EXPECT_EQ(CMIDIManager::Shares(), 1);
   ASSERT_NE(CMIDIManager::PeekInstance(), nullptr);
-  EXPECT_GE(first->processor->Mappers()->size(), static_cast<std::size_t>(kDevices));
+  EXPECT_GE(first->Processor()->Mappers()->size(), static_cast<std::size_t>(kDevices));
   first->Disconnect();
   first.reset();
   EXPECT_EQ(CMIDIManager::Shares(), 0);
