@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "actions/CMIDITransportAction.h"
+#include "host/MixerStrips.h"
 #include "ipc/ZVIPC.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"

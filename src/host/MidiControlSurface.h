@@ -14,7 +14,6 @@
 
 #include "host/ControlSurfaceBases.h"
 #include "host/HostAbi.h"
-#include "host/MixerStrips.h"
 #include "host/ScopedHostString.h"
 #include "ipc/ZVIPC_Receiver.h"
 #include "mapping/HostFacade.h"
@@ -295,7 +294,7 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::atomic<bool> multiSelect{false};
   std::vector<bool> selectionMask;  // guarded by mCacheLock
   std::atomic<bool> componentMode{false};
-  std::atomic<std::uint32_t> componentIndex{MixerStrips::kFirstComponent};
+  std::atomic<std::uint32_t> componentIndex{kHostFirstEffectComponent};
   std::map<std::string, float> lumetriCache;  // guarded by mCacheLock
   std::map<std::uint32_t, float> faderCache;  // guarded by mCacheLock
   std::map<std::uint32_t, float> panCache;    // guarded by mCacheLock
