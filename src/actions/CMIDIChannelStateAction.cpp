@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/HostFacade.h"
 #include "mapping/KeywordTable.h"
 
 namespace {
@@ -17,15 +17,9 @@ constexpr const char* kKeywords[kCount] = {"Record", "Solo", "Mute", "Select", "
 constexpr const char* kDisplayNames[kCount] = {"Record", "Solo", "Mute", "Select", "Automation"};
 constexpr const char* kShortLabels[kCount] = {"Rec", "Solo", "Mute", "Sel", "Auto"};
 
-// The host mixer's numbers of the switchable states, by row: Record 2, Solo 1, Mute 0.
-constexpr std::int32_t kHostStates[3] = {2, 1, 0};
-
-// The host's automation modes.
-constexpr std::int32_t kAutomationOff = 0;
-constexpr std::int32_t kAutomationLatch = 2;
-constexpr std::int32_t kAutomationWrite = 4;
-
-constexpr std::uint32_t kNoStrip = 65535;
+constexpr std::int32_t kAutomationOff = HostFacade::kAutomationOff;
+constexpr std::int32_t kAutomationLatch = HostFacade::kAutomationLatch;
+constexpr std::int32_t kAutomationWrite = HostFacade::kAutomationWrite;
 
 // While every controller's lights are refreshed after a change, each state of each strip is
 // asked of the host once: the answers hold for the whole refresh, and a desk of many controllers
@@ -49,23 +43,13 @@ class AskOncePerRefresh {
 template <class Call>
 void ForEveryMapper(CMIDI2FunctionMapper* own, Call call) {
   const AskOncePerRefresh once;
-  ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
-  if (!host || !host->processor) {
+  HostFacade* host = own ? own->GetHost() : nullptr;
+  CMIDIProcessorPremiere* processor = host ? host->Processor() : nullptr;
+  if (!processor) {
     if (own) call(*own);
     return;
   }
-  const auto mappers = host->processor->Mappers();
-  for (const auto& mapper : *mappers) call(*mapper);
-}
-
-std::int32_t ReadAutomationMode(ZelvaneMidi::MidiControlSurface& host, std::uint32_t strip) {
-  std::int32_t mode = kAutomationOff;
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->GetAutomationMode) {
-    mixer->GetAutomationMode(suites.mixerRef, host.ChannelIdForStrip(strip), &mode);
-  }
-  return mode;
+  processor->ForEachMapper(call);
 }
 
 }  // namespace
@@ -153,35 +137,29 @@ void CMIDIChannelStateAction::Act() {
 }
 
 void CMIDIChannelStateAction::ToggleChannelState(std::uint32_t strip) {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (strip > host.channelCount) {
+  HostFacade& host = *mapper->GetHost();
+  CMIDIProcessorPremiere* processor = host.Processor();
+  if (strip > host.ChannelCount()) {
     // No such track (any more): the buttons bound to it go dark.
-    if (host.processor) host.processor->NotifyChannelState(strip, state, false);
+    if (processor) processor->NotifyChannelState(strip, state, false);
     return;
   }
   const bool current = state == kRecord ? host.GetChannelRecord(strip)
                        : state == kSolo ? host.GetChannelSolo(strip)
                                         : host.GetChannelMute(strip);
   const bool next = !current;
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->SetChannelState) {
-    mixer->SetChannelState(suites.mixerRef, host.ChannelIdForStrip(strip), kHostStates[state],
-                           next ? 1 : 0);
-  }
-  if (host.processor) host.processor->NotifyChannelState(strip, state, next);
+  host.SwitchChannelState(strip, state, next);
+  if (processor) processor->NotifyChannelState(strip, state, next);
   ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
 }
 
 void CMIDIChannelStateAction::SelectChannel(std::uint32_t strip) {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (strip > host.channelCount) return;
-  if (host.multiSelect) {
+  HostFacade& host = *mapper->GetHost();
+  if (strip > host.ChannelCount()) return;
+  if (host.InSelectionGroup()) {
     host.SetSelected(strip, !host.IsSelected(strip));
   } else {
-    const ZelvaneMidi::HostSuites suites = host.Suites();
-    const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-    if (mixer && mixer->Fn10) mixer->Fn10(suites.mixerRef, host.ChannelIdForStrip(strip));
+    host.SelectStrip(strip);
     ForEveryMapper(mapper, [strip](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
   }
   ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
@@ -189,10 +167,11 @@ void CMIDIChannelStateAction::SelectChannel(std::uint32_t strip) {
 
 // Off, Read, Latch, Touch, Write, and round again.
 void CMIDIChannelStateAction::StepAutomation(std::uint32_t strip) {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (strip > host.channelCount) return;
-  const std::int32_t mode = ReadAutomationMode(host, strip);
-  const std::int32_t next = mode >= kAutomationOff && mode < kAutomationWrite ? mode + 1 : 0;
+  HostFacade& host = *mapper->GetHost();
+  if (strip > host.ChannelCount()) return;
+  const std::int32_t mode = host.StripAutomationMode(strip);
+  const std::int32_t next =
+      mode >= kAutomationOff && mode < kAutomationWrite ? mode + 1 : kAutomationOff;
   host.SetAutomationMode(host.ChannelIdForStrip(strip), next);
   ForEveryMapper(mapper, [](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
 }
@@ -200,7 +179,7 @@ void CMIDIChannelStateAction::StepAutomation(std::uint32_t strip) {
 namespace {
 
 // Whether the host has the state on for the strip: the question a light asks.
-bool HostStateLit(ZelvaneMidi::MidiControlSurface& host, std::uint32_t state, std::uint32_t strip) {
+bool HostStateLit(HostFacade& host, std::uint32_t state, std::uint32_t strip) {
   switch (state) {
     case CMIDIChannelStateAction::kRecord:
       return host.GetChannelRecord(strip);
@@ -208,21 +187,12 @@ bool HostStateLit(ZelvaneMidi::MidiControlSurface& host, std::uint32_t state, st
       return host.GetChannelSolo(strip);
     case CMIDIChannelStateAction::kMute:
       return host.GetChannelMute(strip);
-    case CMIDIChannelStateAction::kSelect: {
-      if (host.multiSelect) return host.IsSelected(strip);
-      const ZelvaneMidi::HostSuites suites = host.Suites();
-      const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-      std::uint32_t id = 0;
-      std::uint32_t selected = kNoStrip;
-      if (mixer && mixer->GetSelectedChannel &&
-          mixer->GetSelectedChannel(suites.mixerRef, &id) == 0) {
-        selected = host.StripForChannelId(id);
-      }
-      return strip == selected;
-    }
+    case CMIDIChannelStateAction::kSelect:
+      if (host.InSelectionGroup()) return host.IsSelected(strip);
+      return strip == host.SelectedStrip();
     case CMIDIChannelStateAction::kAutomation: {
       // Latch, Touch and Write change the track while playing; off and Read do not.
-      const std::int32_t mode = ReadAutomationMode(host, strip);
+      const std::int32_t mode = host.StripAutomationMode(strip);
       return mode >= kAutomationLatch && mode <= kAutomationWrite;
     }
     default:
@@ -233,10 +203,10 @@ bool HostStateLit(ZelvaneMidi::MidiControlSurface& host, std::uint32_t state, st
 }  // namespace
 
 bool CMIDIChannelStateAction::IsLit() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return false;
   const std::uint32_t strip = EffectiveChannel();
-  if (strip > host->channelCount) return false;
+  if (strip > host->ChannelCount()) return false;
   if (!tAsked) return HostStateLit(*host, state, strip);
   const auto key = std::make_pair(state, strip);
   const auto known = tAsked->find(key);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void CMIDICommandAction::GetShortLabel(std::string& out) const {
 // The host's readable name when it listed the command at connect time, else the id. The host
 // lists an id with its blanks; the mapping file writes them as "~".
 void CMIDICommandAction::GetDisplayName(std::string& out) const {
-  const ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  const HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   const std::string name = host ? host->CommandName(HostCommandId()) : std::string();
   out += name.empty() ? commandId : name;
 }
@@ -81,7 +81,7 @@ void CMIDICommandAction::OnPress(std::uint8_t, std::uint8_t, std::uint8_t veloci
 }
 
 void CMIDICommandAction::Execute() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   host->ExcuteCommand(context, HostCommandId());
   mapper->ShowActionInfo(this, 0.0f, false);

@@ -1,10 +1,10 @@
 #include "actions/CMIDIInternalAction.h"
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIHtmlReference.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/HostFacade.h"
 #include "mapping/KeywordTable.h"
 #include "midi/CMIDIDevice.h"
 #include "support/Settings.h"
@@ -84,9 +84,9 @@ void CMIDIInternalAction::Run() {
       break;
     case kViewFunctions:
       zv::EnsureHtmlFolder();
-      if (m.GetHost() && m.GetHost()->processor) {
-        const auto mappers = m.GetHost()->processor->Mappers();
-        for (const auto& each : *mappers) CMIDIHtmlReference::GenerateReference(*each);
+      if (CMIDIProcessorPremiere* processor = m.GetHost() ? m.GetHost()->Processor() : nullptr) {
+        processor->ForEachMapper(
+            [](CMIDI2FunctionMapper& each) { CMIDIHtmlReference::GenerateReference(each); });
       }
       break;
     case kIncreaseLayer: {

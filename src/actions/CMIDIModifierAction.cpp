@@ -1,8 +1,8 @@
 #include "actions/CMIDIModifierAction.h"
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/KeywordTable.h"
 #include "mapping/ZVModifiers.h"
 #include "midi/CMIDIDevice.h"
@@ -125,5 +125,5 @@ void CMIDIModifierAction::ShowChange() {
   if (!mapper) return;
   mapper->ShowActionInfo(this, 0.0f, false);
   mapper->UpdateKeyLEDs();
-  if (ZelvaneMidi::MidiControlSurface* host = mapper->GetHost()) host->keyLEDsDirty = true;
+  if (HostFacade* host = mapper->GetHost()) host->RequestKeyLEDRefresh();
 }

@@ -1,9 +1,9 @@
 #include "actions/CMIDISetChannelEncoderAction.h"
 
 #include "actions/ChannelStrips.h"
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 
 namespace {
@@ -36,12 +36,12 @@ void CMIDISetChannelEncoderAction::WriteArguments(std::string& out) const {
 
 // In channel-component mode the host names the component (encoder 1) or its parameter.
 void CMIDISetChannelEncoderAction::GetShortLabel(std::string& out) const {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   out += host ? host->GetChannelName(EffectiveChannel(), 6, true) : PanLabel(EffectiveChannel());
 }
 
 void CMIDISetChannelEncoderAction::GetDisplayName(std::string& out) const {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   out += host ? host->GetChannelName(EffectiveChannel(), 12, true) : PanLabel(EffectiveChannel());
 }
 
@@ -62,13 +62,13 @@ void CMIDISetChannelEncoderAction::OnAbsolute14(std::uint8_t, std::uint16_t valu
 }
 
 void CMIDISetChannelEncoderAction::SetValue(float value) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   Report(host->SetEncoderValue(EffectiveChannel(), value), value);
 }
 
 float CMIDISetChannelEncoderAction::ApplyDelta(std::uint8_t, int step) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return 0.0f;
   const std::uint32_t effective = EffectiveChannel();
   const std::string text = host->SpinEncoder(effective, static_cast<float>(step));
@@ -81,7 +81,7 @@ void CMIDISetChannelEncoderAction::Report(const std::string& text, float value) 
   ShowValueText(text);
   const std::uint32_t effective = EffectiveChannel();
   // In channel-component mode encoder 1 steps through the components: there is no value to show.
-  if (effective == 1 && mapper->GetHost()->componentMode) return;
+  if (effective == 1 && mapper->GetHost()->InComponentMode()) return;
   // The master encoder has no display strip of its own.
   if (channel > 0) {
     ChannelStrips::ShowOnStrip(*mapper, static_cast<std::uint8_t>(channel - 1), text);
@@ -90,7 +90,7 @@ void CMIDISetChannelEncoderAction::Report(const std::string& text, float value) 
 }
 
 void CMIDISetChannelEncoderAction::ShowValueText(const std::string& text) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host || !host->InfoMessagesWanted()) return;
   std::string message = host->GetChannelName(EffectiveChannel(), 100, true);
   if (!text.empty()) message += " : " + text;
@@ -98,12 +98,12 @@ void CMIDISetChannelEncoderAction::ShowValueText(const std::string& text) {
 }
 
 std::uint8_t CMIDISetChannelEncoderAction::GetFeedback7() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   return ValueTo7(host ? host->GetEncoderValue(EffectiveChannel()) : defaultValue);
 }
 
 std::uint16_t CMIDISetChannelEncoderAction::GetFeedback14() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   return ValueTo14(host ? host->GetEncoderValue(EffectiveChannel()) : defaultValue);
 }
 
@@ -116,7 +116,7 @@ std::uint16_t CMIDISetChannelEncoderAction::ValueTo14(float value) const {
 }
 
 void CMIDISetChannelEncoderAction::Reset() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   const std::uint32_t effective = EffectiveChannel();
   host->SetEncoderValue(effective, defaultValue);

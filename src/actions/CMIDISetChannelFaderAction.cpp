@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "actions/ChannelStrips.h"
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIDevice.h"
 #include "support/Log.h"
@@ -52,14 +52,14 @@ void CMIDISetChannelFaderAction::GetShortLabel(std::string& out) const {
     return;
   }
   const std::uint32_t effective = EffectiveChannel();
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) {
     // Nothing to ask: the name a strip without a host name gets.
     out += "A " + std::to_string(effective);
     return;
   }
   host->RefreshChannelCount();
-  if (effective > host->channelCount) return;  // no such strip
+  if (effective > host->ChannelCount()) return;  // no such strip
   out += host->GetChannelName(effective, 10, false);
 }
 
@@ -69,7 +69,7 @@ void CMIDISetChannelFaderAction::GetDisplayName(std::string& out) const {
     return;
   }
   const std::uint32_t effective = EffectiveChannel();
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   const std::string name = host ? host->GetChannelNameText(effective, 10) : std::string();
   out += "Volume ";
   out += name.empty() ? "A" + std::to_string(effective) : name;
@@ -87,7 +87,7 @@ bool CMIDISetChannelFaderAction::Max15dB() const { return mapper && mapper->fade
 
 float CMIDISetChannelFaderAction::CachedLevel() const {
   float level = 0.0f;
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (host) host->FaderCacheValue(EffectiveChannel(), level);
   return level;
 }
@@ -105,7 +105,7 @@ void CMIDISetChannelFaderAction::OnAbsolute14(std::uint8_t, std::uint16_t value)
 void CMIDISetChannelFaderAction::SetLevel(float db) {
   if (!mapper) return;
   const std::uint32_t effective = EffectiveChannel();
-  if (ZelvaneMidi::MidiControlSurface* host = mapper->GetHost()) {
+  if (HostFacade* host = mapper->GetHost()) {
     host->SetChannelFaderValue(effective, db);
   }
   char text[12];  // at most 11 characters
@@ -134,7 +134,7 @@ float CMIDISetChannelFaderAction::ApplyDelta(std::uint8_t, int step) {
   zv::Log("rounded value = %f ", level);
   level = std::clamp(level, kLowestDb, kHighestDb);
   const auto db = static_cast<float>(level);
-  if (ZelvaneMidi::MidiControlSurface* host = mapper->GetHost()) {
+  if (HostFacade* host = mapper->GetHost()) {
     host->SetChannelFaderValue(effective, db);
   }
   zv::Log("value = %f, incr = %f, new = %f\n", current, increment, level);
@@ -158,7 +158,7 @@ std::uint16_t CMIDISetChannelFaderAction::ValueTo14(float value) const {
 void CMIDISetChannelFaderAction::Reset() {
   if (!mapper) return;
   const std::uint32_t effective = EffectiveChannel();
-  if (ZelvaneMidi::MidiControlSurface* host = mapper->GetHost()) {
+  if (HostFacade* host = mapper->GetHost()) {
     host->SetChannelFaderValue(effective, 0.0f);
   }
   SendOwnFeedback(0.0f);

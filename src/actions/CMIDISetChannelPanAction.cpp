@@ -1,9 +1,9 @@
 #include "actions/CMIDISetChannelPanAction.h"
 
 #include "actions/ChannelStrips.h"
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 
 CMIDISetChannelPanAction::CMIDISetChannelPanAction(CMIDI2FunctionMapper* mapper,
@@ -31,9 +31,9 @@ void CMIDISetChannelPanAction::GetShortLabel(std::string& out) const {
     return;
   }
   const std::uint32_t effective = EffectiveChannel();
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (host) host->RefreshChannelCount();
-  if (host && effective > host->channelCount) return;  // no such strip
+  if (host && effective > host->ChannelCount()) return;  // no such strip
   out += "Pan ";
   out += std::to_string(effective);
 }
@@ -56,7 +56,7 @@ std::uint32_t CMIDISetChannelPanAction::EffectiveChannel() const {
 }
 
 void CMIDISetChannelPanAction::OnAbsolute7(std::uint8_t, std::uint8_t value) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   const float pan = ValueScaling::ScaleFrom7Bit(value, rangeMin, rangeMax);
   host->SetChannelPan(EffectiveChannel(), pan);
@@ -64,7 +64,7 @@ void CMIDISetChannelPanAction::OnAbsolute7(std::uint8_t, std::uint8_t value) {
 }
 
 void CMIDISetChannelPanAction::OnAbsolute14(std::uint8_t, std::uint16_t value) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   const float pan = ValueScaling::ScaleFrom14Bit(value, rangeMin, rangeMax);
   host->SetChannelPan(EffectiveChannel(), pan);
@@ -72,7 +72,7 @@ void CMIDISetChannelPanAction::OnAbsolute14(std::uint8_t, std::uint16_t value) {
 }
 
 float CMIDISetChannelPanAction::ApplyDelta(std::uint8_t, int step) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return 0.0f;
   const std::uint32_t effective = EffectiveChannel();
   host->SpinChannelPan(effective, static_cast<float>(step));
@@ -88,12 +88,12 @@ void CMIDISetChannelPanAction::Report(float pan) {
 }
 
 std::uint8_t CMIDISetChannelPanAction::GetFeedback7() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   return ValueTo7(host ? host->GetChannelPan(EffectiveChannel()) : defaultValue);
 }
 
 std::uint16_t CMIDISetChannelPanAction::GetFeedback14() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   return ValueTo14(host ? host->GetChannelPan(EffectiveChannel()) : defaultValue);
 }
 
@@ -106,7 +106,7 @@ std::uint16_t CMIDISetChannelPanAction::ValueTo14(float value) const {
 }
 
 void CMIDISetChannelPanAction::Reset() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   const std::uint32_t effective = EffectiveChannel();
   host->SetChannelPan(effective, defaultValue);

@@ -4,10 +4,11 @@
 #include <cfloat>
 #include <cstdio>
 #include <map>
+#include <optional>
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 #include "mapping/ZVModifiers.h"
 #include "support/Log.h"
@@ -124,7 +125,7 @@ void CMIDISetLumetriAction::WriteLine(std::string& out) const {
   // never lost.
   float hostMin = -FLT_MAX;
   float hostMax = FLT_MAX;
-  if (ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr) {
+  if (HostFacade* host = mapper ? mapper->GetHost() : nullptr) {
     host->GetLumetriRange(name, hostMin, hostMax);
   }
   if (HasRange() && (rangeMin > hostMin || rangeMax < hostMax)) {
@@ -153,7 +154,7 @@ float CMIDISetLumetriAction::GetRangeMax() const { return rangeMax; }
 
 bool CMIDISetLumetriAction::EnsureRange() const {
   if (HasRange()) return true;
-  if (ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr) {
+  if (HostFacade* host = mapper ? mapper->GetHost() : nullptr) {
     host->GetLumetriRange(name, rangeMin, rangeMax);
   }
   return HasRange();
@@ -175,7 +176,7 @@ void CMIDISetLumetriAction::OnAbsolute14(std::uint8_t channel, std::uint16_t val
 }
 
 float CMIDISetLumetriAction::ApplyValue(std::uint8_t, float value) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return value;
   if (!EnsureRange()) {
     LogUnknown("ApplyValue");
@@ -199,7 +200,7 @@ double CMIDISetLumetriAction::DetentIncrement() const {
 }
 
 float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return 0.0f;
   if (!EnsureRange()) {
     LogUnknown("ApplyDelta");
@@ -209,17 +210,10 @@ float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
   // change: the largest finite one takes the parameter to the end of its range just the same.
   const auto increment = static_cast<float>(std::clamp(
       detents * DetentIncrement(), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-  const ZelvaneMidi::HostSuites suites = host->Suites();
-  const ControlSurfaceHostLumetriSuite* suite = suites.lumetri;
-  if (!suite || !suite->ChangeValue) return 0.0f;
-  HostString hostName{};
   float value = 0.0f;
-  std::int32_t status = -1;
-  if (host->MakeHostString(name, hostName)) {
-    status = suite->ChangeValue(suites.lumetriRef, &hostName, increment, &value);
-    host->DisposeHostString(hostName);
-  }
-  if (status != 0) {
+  const std::optional<std::int32_t> asked = host->ChangeLumetriValue(name, increment, value);
+  if (!asked) return 0.0f;  // the host has no such call
+  if (const std::int32_t status = *asked; status != 0) {
     // No new value to show: the controls keep what they show.
     zv::Log("CMIDISetLumetriAction::ApplyDelta() %s: host error %d", name.c_str(), status);
     return 0.0f;
@@ -232,7 +226,7 @@ float CMIDISetLumetriAction::ApplyDelta(std::uint8_t, int detents) {
 }
 
 float CMIDISetLumetriAction::ReadValue() const {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return 0.0f;
   host->RefreshLumetriValue(name);
   float value = 0.0f;
@@ -261,20 +255,13 @@ std::uint16_t CMIDISetLumetriAction::ValueTo14(float value) const {
 }
 
 void CMIDISetLumetriAction::Reset() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return;
   if (!EnsureRange()) return LogUnknown("Reset");
-  const ZelvaneMidi::HostSuites suites = host->Suites();
-  const ControlSurfaceHostLumetriSuite* suite = suites.lumetri;
-  if (!suite || !suite->ResetValue) return;
-  HostString hostName{};
   float value = 0.0f;
-  std::int32_t status = -1;
-  if (host->MakeHostString(name, hostName)) {
-    status = suite->ResetValue(suites.lumetriRef, &hostName, &value);
-    host->DisposeHostString(hostName);
-  }
-  if (status != 0) {
+  const std::optional<std::int32_t> asked = host->ResetLumetriValue(name, value);
+  if (!asked) return;  // the host has no such call
+  if (const std::int32_t status = *asked; status != 0) {
     zv::Log("CMIDISetLumetriAction::Reset() %s: host error %d", name.c_str(), status);
     return;
   }

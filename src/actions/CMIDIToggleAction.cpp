@@ -1,10 +1,8 @@
 #include "actions/CMIDIToggleAction.h"
 
-#include <vector>
-
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/KeywordTable.h"
 
 namespace {
@@ -23,42 +21,13 @@ constexpr const char* kDisplayNames[kCount] = {
 constexpr const char* kShortLabels[kCount] = {"ClipMx", "Read", "Write",  "Touch", "Latch",
                                               "Group",  "Comp", "Bypass", "F15dB"};
 
-// The host's automation mode of each automation toggle (rows 1 to 4): Read, Write, Touch, Latch.
-constexpr std::int32_t kAutomationModes[5] = {0, 1, 4, 3, 2};
-constexpr std::int32_t kModeOff = 0;
-constexpr std::int32_t kModeRead = 1;
-
-constexpr std::uint32_t kFirstComponent = 101;
+// The automation mode of each automation toggle (rows 1 to 4): Read, Write, Touch, Latch.
+constexpr std::int32_t kAutomationModes[5] = {
+    HostFacade::kAutomationOff, HostFacade::kAutomationRead, HostFacade::kAutomationWrite,
+    HostFacade::kAutomationTouch, HostFacade::kAutomationLatch};
 
 constexpr char kClipMixerMessage[] =
     "Cannot use channel components in ClipMixer mode. Switch to the track mixer first.";
-
-bool IsClipMixer(ZelvaneMidi::MidiControlSurface& host) {
-  TroviaBool on = 0;
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->GetClipMixer) mixer->GetClipMixer(suites.mixerRef, &on);
-  return on != 0;
-}
-
-std::uint32_t SelectedChannelId(ZelvaneMidi::MidiControlSurface& host) {
-  std::uint32_t id = 0;
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->GetSelectedChannel) mixer->GetSelectedChannel(suites.mixerRef, &id);
-  return id;
-}
-
-// The host answers whether the component is on; a component it cannot answer for counts as on.
-bool IsComponentOn(ZelvaneMidi::MidiControlSurface& host, std::uint32_t channelId) {
-  TroviaBool on = 1;
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->GetComponentOn) {
-    mixer->GetComponentOn(suites.mixerRef, channelId, host.componentIndex, &on);
-  }
-  return on != 0;
-}
 
 }  // namespace
 
@@ -137,101 +106,73 @@ void CMIDIToggleAction::Act() {
 }
 
 void CMIDIToggleAction::ToggleClipMixer() {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  const bool on = IsClipMixer(host);
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->SetClipMixer) mixer->SetClipMixer(suites.mixerRef, on ? 0 : 1);
-  host.keyLEDsDirty = true;
+  HostFacade& host = *mapper->GetHost();
+  host.ShowClipMixer(!host.ClipMixerShown());
+  host.RequestKeyLEDRefresh();
 }
 
 void CMIDIToggleAction::ToggleAutomation(std::int32_t mode) {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (mode != kModeRead || !host.multiSelect) {
+  HostFacade& host = *mapper->GetHost();
+  if (mode != HostFacade::kAutomationRead || !host.InSelectionGroup()) {
     // Write, Touch and Latch set every channel of a selection group; a single channel toggles.
     host.ToggleAutomationMode(mode);
     return;
   }
   // Read switches a selection group off only when all of it already reads.
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (!mixer || !mixer->GetAutomationMode) return;
-  std::vector<std::uint32_t> selected;
-  const std::uint32_t strips = host.channelCount;
-  for (std::uint32_t strip = 1; strip <= strips; ++strip) {
-    if (host.IsSelected(strip)) selected.push_back(host.ChannelIdForStrip(strip));
-  }
-  bool allRead = true;
-  for (const std::uint32_t id : selected) {
-    std::int32_t current = kModeOff;
-    mixer->GetAutomationMode(suites.mixerRef, id, &current);
-    if (current != kModeRead) allRead = false;
-  }
-  for (const std::uint32_t id : selected) {
-    host.SetAutomationMode(id, allRead ? kModeOff : kModeRead);
-  }
+  host.ToggleGroupAutomationRead();
 }
 
 void CMIDIToggleAction::ToggleSelectionGroup() {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (host.multiSelect) {
-    host.multiSelect = false;  // the mask stays for the next time
+  HostFacade& host = *mapper->GetHost();
+  if (host.InSelectionGroup()) {
+    host.EndSelectionGroup();  // the mask stays for the next time
   } else {
-    host.RefreshChannelCount();
-    host.ResizeSelectionMask(static_cast<std::size_t>(host.channelCount) + 1);
-    host.multiSelect = true;
+    host.StartSelectionGroup();
   }
-  host.keyLEDsDirty = true;
+  host.RequestKeyLEDRefresh();
 }
 
 void CMIDIToggleAction::ToggleComponentMode() {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  if (host.componentMode) {
-    host.componentMode = false;
-  } else if (IsClipMixer(host)) {
+  HostFacade& host = *mapper->GetHost();
+  if (host.InComponentMode()) {
+    host.LeaveComponentMode();
+  } else if (host.ClipMixerShown()) {
     host.ShowMessage(kClipMixerMessage);
   } else {
-    host.componentMode = true;
-    host.componentIndex = kFirstComponent;
+    host.EnterComponentMode();
   }
-  host.mixerDirty = true;
-  host.keyLEDsDirty = true;
-  host.layerInfoDirty = true;
+  host.RequestDisplayRefresh();
+  host.RequestKeyLEDRefresh();
 }
 
 void CMIDIToggleAction::ToggleComponentBypass() {
-  ZelvaneMidi::MidiControlSurface& host = *mapper->GetHost();
-  const std::uint32_t channel = SelectedChannelId(host);
+  HostFacade& host = *mapper->GetHost();
+  const std::uint32_t channel = host.SelectedChannelId();
   if (channel == 0) {
-    host.ShowMessage(ZelvaneMidi::MidiControlSurface::kSelectChannelMessage);
+    host.ShowMessage(HostFacade::kSelectChannelMessage);
     return;
   }
-  const bool on = IsComponentOn(host, channel);
-  const ZelvaneMidi::HostSuites suites = host.Suites();
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer && mixer->SetComponentOn) {
-    mixer->SetComponentOn(suites.mixerRef, channel, host.componentIndex, on ? 0 : 1);
-  }
+  host.SetComponentOn(channel, !host.IsComponentOn(channel));
 }
 
 bool CMIDIToggleAction::IsLit() {
-  ZelvaneMidi::MidiControlSurface* host = mapper ? mapper->GetHost() : nullptr;
+  HostFacade* host = mapper ? mapper->GetHost() : nullptr;
   if (!host) return false;
   switch (index) {
     case kClipMixerMode:
-      return IsClipMixer(*host);
+      return host->ClipMixerShown();
     case kAutomationRead:
     case kAutomationWrite:
     case kAutomationTouch:
     case kAutomationLatch:
       return host->IsAutomationMode(kAutomationModes[index]);
     case kSelectionGroup:
-      return host->multiSelect;
+      return host->InSelectionGroup();
     case kComponent:
-      return host->componentMode;
+      return host->InComponentMode();
     case kComponentBypass: {
-      const std::uint32_t channel = SelectedChannelId(*host);
-      return channel != 0 && !IsComponentOn(*host, channel);
+      const std::uint32_t channel = host->SelectedChannelId();
+      return channel != 0 && !host->IsComponentOn(channel);
     }
     case kFader15dB:
       return mapper->faderMax15dB;

@@ -1,8 +1,10 @@
 #include "actions/CMIDITransportAction.h"
 
-#include "host/MidiControlSurface.h"
+#include <iterator>
+
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
+#include "mapping/HostFacade.h"
 #include "mapping/KeywordTable.h"
 #include "mapping/ZVModifiers.h"
 #include "midi/CMIDIDevice.h"
@@ -24,14 +26,15 @@ constexpr const char* kShortLabels[kCount] = {"Rewind", "Forwrd", "Stop",   "Pla
                                               "Pause",  "Cycle",  "GoPrev", "GoNext", "GoStrt",
                                               "Shuttl", "Jog",    "Jog R",  "Scrub",  "Scrub R"};
 
-// Host transport functions (the suite's table from 1).
-constexpr int kStartRewind = 1;
-constexpr int kStopRewind = 2;
-constexpr int kStartForward = 3;
-constexpr int kStopForward = 4;
-constexpr int kStopTransport = 5;
-// Play, Record, Pause, Cycle, GotoPrevious, GotoNext and GotoStart run functions 6 to 12.
-constexpr int kFirstPlainFunction = 6;
+using HostTransport = HostFacade::Transport;
+
+// What the buttons from Play to GotoStart run, in the order of the functions.
+constexpr HostTransport kButtonFunctions[] = {
+    HostTransport::kPlay,     HostTransport::kRecord,       HostTransport::kPause,
+    HostTransport::kCycle,    HostTransport::kPreviousEdit, HostTransport::kNextEdit,
+    HostTransport::kGoToStart};
+static_assert(std::size(kButtonFunctions) ==
+              CMIDITransportAction::kGotoStart - CMIDITransportAction::kPlay + 1);
 
 // The centre of a continuous control, where a re-centring knob or lever is put back.
 constexpr std::uint8_t kCentre7 = 64;
@@ -48,7 +51,7 @@ constexpr float kShuttleScale = 200.0f;
 constexpr int kStepLimit = 4;   // detents per message
 constexpr int kFiveFrames = 5;  // frames moved by the host's five-frame step commands
 
-ZelvaneMidi::MidiControlSurface* HostOf(CMIDI2FunctionMapper* mapper) {
+HostFacade* HostOf(const CMIDI2FunctionMapper* mapper) {
   return mapper ? mapper->GetHost() : nullptr;
 }
 
@@ -110,9 +113,9 @@ void CMIDITransportAction::OnPress(std::uint8_t channel, std::uint8_t note, std:
 // Rewind and forward wind while held.
 void CMIDITransportAction::OnRelease(std::uint8_t, std::uint8_t, std::uint8_t) {
   if (function == kRewind) {
-    HostTransport(kStopRewind);
+    RunHostTransport(HostTransport::kStopRewind);
   } else if (function == kForward) {
-    HostTransport(kStopForward);
+    RunHostTransport(HostTransport::kStopForward);
   }
 }
 
@@ -198,7 +201,7 @@ float CMIDITransportAction::ApplyDelta(std::uint8_t, int step) {
 }
 
 void CMIDITransportAction::StepFrames(int frames) {
-  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  HostFacade* host = HostOf(mapper);
   if (!host) return;
   const bool forward = frames > 0;
   int remaining = forward ? frames : -frames;
@@ -223,11 +226,10 @@ void CMIDITransportAction::RunButton() {
       Wind(true);
       break;
     case kStop:
-      if (ZelvaneMidi::MidiControlSurface* host = HostOf(mapper)) {
-        host->rewinding = false;
-        host->fastForwarding = false;
-        HostTransport(kStopTransport);
-        host->keyLEDsDirty = true;
+      if (HostFacade* host = HostOf(mapper)) {
+        host->ClearWinding();
+        RunHostTransport(HostTransport::kStop);
+        host->RequestKeyLEDRefresh();
       }
       break;
     case kPlay:
@@ -237,7 +239,7 @@ void CMIDITransportAction::RunButton() {
     case kGotoPrevious:
     case kGotoNext:
     case kGotoStart:
-      HostTransport(kFirstPlainFunction + static_cast<int>(function - kPlay));
+      RunHostTransport(kButtonFunctions[function - kPlay]);
       break;
     default:
       break;  // the continuous controls do nothing as buttons
@@ -246,7 +248,7 @@ void CMIDITransportAction::RunButton() {
 }
 
 void CMIDITransportAction::Wind(bool forward) {
-  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  HostFacade* host = HostOf(mapper);
   if (!host) return;
   const ZVModifiers& modifiers = ZVModifiers::Instance();
   if (modifiers.GetToggle(ZVModifiers::kMarker)) {
@@ -259,29 +261,18 @@ void CMIDITransportAction::Wind(bool forward) {
                 : (several ? "cmd.timeline.nudge.left.several" : "cmd.timeline.nudge.left.one");
     host->ExcuteCommand("timeline", command);
   } else {
-    (forward ? host->fastForwarding : host->rewinding) = true;
-    host->keyLEDsDirty = true;
-    HostTransport(forward ? kStartForward : kStartRewind);
+    host->MarkWinding(forward);
+    host->RequestKeyLEDRefresh();
+    RunHostTransport(forward ? HostTransport::kStartForward : HostTransport::kStartRewind);
   }
 }
 
-void CMIDITransportAction::HostTransport(int hostFunction) {
-  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
-  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
-  const ControlSurfaceHostTransportSuite* suite = suites.transport;
-  if (!suite) return;
-  const HostFnRef functions[] = {suite->Fn1, suite->Fn2,  suite->Fn3,  suite->Fn4,
-                                 suite->Fn5, suite->Fn6,  suite->Fn7,  suite->Fn8,
-                                 suite->Fn9, suite->Fn10, suite->Fn11, suite->Fn12};
-  if (hostFunction < 1 || hostFunction > 12) return;
-  if (const HostFnRef call = functions[hostFunction - 1]) call(suites.transportRef);
+void CMIDITransportAction::RunHostTransport(HostFacade::Transport hostFunction) {
+  if (HostFacade* host = HostOf(mapper)) host->RunTransport(hostFunction);
 }
 
 void CMIDITransportAction::HostShuttle(float amount, float scale, bool flag) {
-  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
-  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
-  const ControlSurfaceHostTransportSuite* suite = suites.transport;
-  if (suite && suite->Shuttle) suite->Shuttle(suites.transportRef, amount, scale, flag ? 1 : 0);
+  if (HostFacade* host = HostOf(mapper)) host->ShuttleTransport(amount, scale, flag);
 }
 
 std::uint8_t CMIDITransportAction::GetFeedback7() { return IsContinuous() ? kCentre7 : 0; }
@@ -289,26 +280,19 @@ std::uint8_t CMIDITransportAction::GetFeedback7() { return IsContinuous() ? kCen
 std::uint16_t CMIDITransportAction::GetFeedback14() { return IsContinuous() ? kCentre14 : 0; }
 
 bool CMIDITransportAction::IsLit() {
-  ZelvaneMidi::MidiControlSurface* host = HostOf(mapper);
+  HostFacade* host = HostOf(mapper);
   if (!host) return false;
-  const ZelvaneMidi::HostSuites suites = host->Suites();
-  const ControlSurfaceHostTransportSuite* suite = suites.transport;
-  const auto query = [&](TroviaStatus (*get)(void*, TroviaBool*)) {
-    TroviaBool on = 0;
-    if (get) get(suites.transportRef, &on);
-    return on != 0;
-  };
   switch (function) {
     case kRewind:
-      return host->rewinding;
+      return host->IsRewinding();
     case kForward:
-      return host->fastForwarding;
+      return host->IsFastForwarding();
     case kStop:
-      return suite && query(suite->GetState19);
+      return host->TransportStateOn(HostFacade::TransportState::kStopped);
     case kPlay:
-      return suite && query(suite->GetState20);
+      return host->TransportStateOn(HostFacade::TransportState::kPlaying);
     case kRecord:
-      return suite && query(suite->GetState18);
+      return host->TransportStateOn(HostFacade::TransportState::kRecording);
     default:
       return false;
   }

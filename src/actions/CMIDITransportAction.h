@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mapping/CMIDIAction.h"
+#include "mapping/HostFacade.h"
 
 // "transport": the transport buttons (rewind, forward, stop, play, record, pause, cycle, edit
 // points, start) and the continuous transport controls (shuttle, jog, scrub and their reversed
@@ -68,7 +69,7 @@ class CMIDITransportAction : public CMIDIAction {
   void JogTo(float value);
   // Moves the playhead by `frames` (signed) through the host's frame-step commands.
   void StepFrames(int frames);
-  void HostTransport(int function);
+  void RunHostTransport(HostFacade::Transport hostFunction);
   void HostShuttle(float amount, float scale, bool flag);
   bool IsReversed() const { return function == kGoj || function == kBurcs; }
   bool Scrubs() const;

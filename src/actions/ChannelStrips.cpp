@@ -1,10 +1,9 @@
 #include "actions/ChannelStrips.h"
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
+#include "mapping/HostFacade.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
-#include "support/Clock.h"
 
 namespace ChannelStrips {
 
@@ -12,10 +11,7 @@ void ShowOnStrip(CMIDI2FunctionMapper& mapper, std::uint8_t strip, const std::st
   CMIDIDevice* device = mapper.GetDevice();
   const auto handler = device ? device->Handler() : nullptr;
   if (handler) handler->ShowValue(strip, text);
-  if (ZelvaneMidi::MidiControlSurface* host = mapper.GetHost()) {
-    host->messageTime = zv::GetClock().SteadyNanoseconds();
-    host->messageShown = true;
-  }
+  if (HostFacade* host = mapper.GetHost()) host->HoldDisplayLabels();
 }
 
 }  // namespace ChannelStrips

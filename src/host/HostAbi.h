@@ -19,6 +19,103 @@ typedef struct HostString {
   uint64_t opaque[2];
 } HostString;
 
+/* Suite names and versions, as the basic suite and the suite lists know them ------------------ */
+
+#define TROVIA_STRING_SUITE "ADOBESDK StringSuite"
+#define TROVIA_STRING_SUITE_VERSION 1
+#define TROVIA_SUITES_SUITE "SP Suites Suite"
+#define TROVIA_SUITES_SUITE_VERSION 2
+#define TROVIA_HOST_SUITE "ADOBESDK ControlSurfaceHost Suite"
+#define TROVIA_HOST_SUITE_VERSION 2
+#define TROVIA_HOST_TRANSPORT_SUITE "ADOBESDK ControlSurfaceHost Transport Suite"
+#define TROVIA_HOST_TRANSPORT_SUITE_VERSION 1
+#define TROVIA_HOST_COMMAND_SUITE "ADOBESDK ControlSurfaceHost Command Suite"
+#define TROVIA_HOST_COMMAND_SUITE_VERSION 1
+#define TROVIA_HOST_MIXER_SUITE "ADOBESDK ControlSurfaceHost Mixer Suite"
+#define TROVIA_HOST_MIXER_SUITE_VERSION 1
+#define TROVIA_HOST_LUMETRI_SUITE "ADOBESDK ControlSurfaceHost Lumetri Suite"
+#define TROVIA_HOST_LUMETRI_SUITE_VERSION 1
+
+#define TROVIA_PLUGIN_SUITE "ADOBESDK ControlSurfacePlugin Suite"
+#define TROVIA_PLUGIN_SUITE_VERSION 1
+/* Published as version 1 and as version 2, with one table. */
+#define TROVIA_SURFACE_SUITE "ADOBESDK ControlSurface Suite"
+#define TROVIA_SURFACE_TRANSPORT_SUITE "ADOBESDK ControlSurface Transport Suite"
+#define TROVIA_SURFACE_TRANSPORT_SUITE_VERSION 1
+#define TROVIA_SURFACE_COMMAND_SUITE "ADOBESDK ControlSurface Command Suite"
+#define TROVIA_SURFACE_COMMAND_SUITE_VERSION 1
+#define TROVIA_SURFACE_MIXER_SUITE "ADOBESDK ControlSurface Mixer Suite"
+#define TROVIA_SURFACE_MIXER_SUITE_VERSION 2
+#define TROVIA_SURFACE_LUMETRI_SUITE "ADOBESDK ControlSurface Lumetri Suite"
+#define TROVIA_SURFACE_LUMETRI_SUITE_VERSION 1
+
+/* Numbers the host's functions take and give ------------------------------------------------- */
+
+/* The state argument of the mixer's SetChannelState (fn 7) and GetChannelState (fn 8), and of
+ * the plug-in's SetChannelState notification. */
+typedef enum HostChannelState {
+  kHostChannelMute = 0,
+  kHostChannelSolo = 1,
+  kHostChannelRecord = 2
+} HostChannelState;
+
+/* The mixer's automation modes (SetAutomationMode fn 35, GetAutomationMode fn 36). */
+typedef enum HostAutomationMode {
+  kHostAutomationOff = 0,
+  kHostAutomationRead = 1,
+  kHostAutomationLatch = 2,
+  kHostAutomationTouch = 3,
+  kHostAutomationWrite = 4
+} HostAutomationMode;
+
+/* The component argument of the mixer's component functions (fns 21-32, and the plug-in's
+ * SetComponentParameter notification): a channel's volume and pan, then its effect slots and
+ * its sends. */
+enum HostComponent {
+  kHostComponentVolume = 0, /* parameter 0: the fader level */
+  kHostComponentPan = 1,    /* parameter 0: the pan, 0 left to 1 right */
+  kHostFirstEffectComponent = 101,
+  kHostLastEffectComponent = 116,
+  kHostFirstSendComponent = 201,
+  kHostLastSendComponent = 216
+};
+enum { kHostVolumeParameter = 0, kHostPanParameter = 0 };
+
+/* The second argument of the mixer's GetMeter (fn 18): the channel's level. */
+enum { kHostMeterLevel = 1 };
+
+/* The time-display format the plug-in shows (transport fn 17, and the plug-in's SetTimeDisplay);
+ * it shows no other. */
+enum { kHostTimeFormatText = 2 };
+
+/* The host transport functions 1-12, without arguments (ControlSurfaceHostTransportSuite). */
+typedef enum HostTransportFunction {
+  kHostTransportStartRewind = 1,
+  kHostTransportStopRewind = 2,
+  kHostTransportStartForward = 3,
+  kHostTransportStopForward = 4,
+  kHostTransportStop = 5,
+  kHostTransportPlay = 6,
+  kHostTransportRecord = 7,
+  kHostTransportPause = 8,
+  kHostTransportCycle = 9,
+  kHostTransportPreviousEdit = 10,
+  kHostTransportNextEdit = 11,
+  kHostTransportGoToStart = 12
+} HostTransportFunction;
+
+/* The plug-in's transport functions 1-7, by which the host reports its transport states
+ * (ControlSurfaceTransportSuite). */
+typedef enum SurfaceTransportFunction {
+  kSurfaceStopState = 1,
+  kSurfacePlayState = 2,
+  kSurfaceRecordState = 3,
+  kSurfaceRewindState = 4,
+  kSurfaceForwardState = 5,
+  kSurfaceCycleState = 6,
+  kSurfacePauseState = 7
+} SurfaceTransportFunction;
+
 /* Host-provided tables ------------------------------------------------------------------------ */
 
 typedef TroviaStatus (*HostFnRef)(void* ref);
@@ -50,15 +147,20 @@ typedef struct ControlSurfaceHostSuite {
   HostGetRefFn GetLumetriRef;   /* 5 */
 } ControlSurfaceHostSuite;
 
+/* Functions 1-12 in the order of HostTransportFunction. */
 typedef struct ControlSurfaceHostTransportSuite {
-  HostFnRef Fn1, Fn2, Fn3, Fn4, Fn5, Fn6, Fn7, Fn8, Fn9, Fn10, Fn11, Fn12;        /* 1-12 */
+  HostFnRef StartRewind, StopRewind, StartForward, StopForward;                   /* 1-4 */
+  HostFnRef Stop, Play, Record, Pause, Cycle;                                     /* 5-9 */
+  HostFnRef PreviousEdit, NextEdit, GoToStart;                                    /* 10-12 */
   HostFnRef Fn13, Fn14, Fn15;                                                     /* 13-15 */
   TroviaStatus (*Shuttle)(void* ref, float amount, float scale, TroviaBool flag); /* 16 */
   TroviaStatus (*GetTimeDisplay)(void* ref, int32_t* outFormat, uint32_t maxLength,
-                                 HostString* out);            /* 17 */
-  TroviaStatus (*GetState18)(void* ref, TroviaBool* outBool); /* 18 */
-  TroviaStatus (*GetState19)(void* ref, TroviaBool* outBool); /* 19 */
-  TroviaStatus (*GetState20)(void* ref, TroviaBool* outBool); /* 20 */
+                                 HostString* out); /* 17 */
+  /* The states the Record, Stop and Play buttons show. While Stop answers false the plug-in
+   * changes no layer or fader bank. */
+  TroviaStatus (*GetRecordState)(void* ref, TroviaBool* outBool); /* 18 */
+  TroviaStatus (*GetStopState)(void* ref, TroviaBool* outBool);   /* 19 */
+  TroviaStatus (*GetPlayState)(void* ref, TroviaBool* outBool);   /* 20 */
 } ControlSurfaceHostTransportSuite;
 
 typedef struct ControlSurfaceHostCommandSuite {
@@ -82,7 +184,7 @@ typedef struct ControlSurfaceHostMixerSuite {
   TroviaStatus (*GetChannelState)(void* ref, uint32_t channelId, int32_t state,
                                   TroviaBool* outOn);                       /* 8 */
   HostFnRef Fn9;                                                            /* 9 */
-  TroviaStatus (*Fn10)(void* ref, uint32_t channelId);                      /* 10 */
+  TroviaStatus (*SelectChannel)(void* ref, uint32_t channelId);             /* 10 */
   TroviaStatus (*GetSelectedChannel)(void* ref, uint32_t* outChannelId);    /* 11 */
   HostFnRef Fn12, Fn13, Fn14;                                               /* 12-14 */
   TroviaStatus (*SetFader)(void* ref, uint32_t channelId, float value);     /* 15 */

@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "actions/CMIDITransportAction.h"
+#include "host/MixerStrips.h"
 #include "ipc/ZVIPC.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
@@ -22,9 +24,21 @@ std::atomic<MidiControlSurface*> currentSurface{nullptr};
 
 namespace {
 
-constexpr std::uint32_t kMasterStrip = 0;
-constexpr std::uint32_t kNoStrip = 65535;
-constexpr std::uint32_t kPanComponent = 1;
+using MixerStrips::kMasterStrip;
+using MixerStrips::kNoStrip;
+
+// The automation modes pass through the facade unchanged.
+static_assert(HostFacade::kAutomationOff == kHostAutomationOff &&
+              HostFacade::kAutomationRead == kHostAutomationRead &&
+              HostFacade::kAutomationLatch == kHostAutomationLatch &&
+              HostFacade::kAutomationTouch == kHostAutomationTouch &&
+              HostFacade::kAutomationWrite == kHostAutomationWrite);
+
+// The longest time text asked of the host, and the scale of the surface's own shuttle (slot 10).
+constexpr std::uint32_t kTimeDisplayLength = 12;
+constexpr float kShuttleScale = 32.0f;
+// The pan components are prepared once with this flag.
+constexpr TroviaBool kPreparePan = 1;
 
 // The pan components are prepared once per process, not once per surface.
 std::once_flag gPanPrepared;
@@ -100,13 +114,6 @@ MidiControlSurface::~MidiControlSurface() {
   currentSurface.compare_exchange_strong(self, nullptr);
 }
 
-template <class Call>
-void MidiControlSurface::ForEachMapper(Call call) {
-  if (!processor) return;
-  const auto mappers = processor->Mappers();
-  for (const auto& mapper : *mappers) call(*mapper);
-}
-
 // --- Connect ------------------------------------------------------------------------------------
 
 const void* MidiControlSurface::AcquireSuite(const char* name, std::int32_t version) {
@@ -138,12 +145,12 @@ void MidiControlSurface::ReleaseHostSuites() {
   auto release = [this](const void* suite, const char* name, std::int32_t version) {
     if (suite && basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, version);
   };
-  release(old.strings, "ADOBESDK StringSuite", 1);
-  release(old.host, "ADOBESDK ControlSurfaceHost Suite", 2);
-  release(old.transport, "ADOBESDK ControlSurfaceHost Transport Suite", 1);
-  release(old.command, "ADOBESDK ControlSurfaceHost Command Suite", 1);
-  release(old.mixer, "ADOBESDK ControlSurfaceHost Mixer Suite", 1);
-  release(old.lumetri, "ADOBESDK ControlSurfaceHost Lumetri Suite", 1);
+  release(old.strings, TROVIA_STRING_SUITE, TROVIA_STRING_SUITE_VERSION);
+  release(old.host, TROVIA_HOST_SUITE, TROVIA_HOST_SUITE_VERSION);
+  release(old.transport, TROVIA_HOST_TRANSPORT_SUITE, TROVIA_HOST_TRANSPORT_SUITE_VERSION);
+  release(old.command, TROVIA_HOST_COMMAND_SUITE, TROVIA_HOST_COMMAND_SUITE_VERSION);
+  release(old.mixer, TROVIA_HOST_MIXER_SUITE, TROVIA_HOST_MIXER_SUITE_VERSION);
+  release(old.lumetri, TROVIA_HOST_LUMETRI_SUITE, TROVIA_HOST_LUMETRI_SUITE_VERSION);
 }
 
 void MidiControlSurface::Connect(void* hostReference) {
@@ -155,55 +162,59 @@ void MidiControlSurface::Connect(void* hostReference) {
     std::lock_guard<std::mutex> lock(mSuitesLock);
     mSuites = suites;
   };
-  suites.strings = static_cast<const StringSuite*>(AcquireSuite("ADOBESDK StringSuite", 1));
+  suites.strings = static_cast<const StringSuite*>(
+      AcquireSuite(TROVIA_STRING_SUITE, TROVIA_STRING_SUITE_VERSION));
   suites.host = static_cast<const ControlSurfaceHostSuite*>(
-      AcquireSuite("ADOBESDK ControlSurfaceHost Suite", 2));
+      AcquireSuite(TROVIA_HOST_SUITE, TROVIA_HOST_SUITE_VERSION));
   if (!suites.host) {
     publish();
     return;
   }
 
-  auto acquire = [&](const char* name, HostGetRefFn getRef, void*& ref,
+  auto acquire = [&](const char* name, std::int32_t version, HostGetRefFn getRef, void*& ref,
                      const char* failure) -> const void* {
-    const void* suite = AcquireSuite(name, 1);
+    const void* suite = AcquireSuite(name, version);
     if (!suite) return nullptr;
     if (getRef && getRef(hostReference, &ref) == 0) return suite;
-    if (basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, 1);
+    if (basicSuite && basicSuite->ReleaseSuite) basicSuite->ReleaseSuite(name, version);
     ref = nullptr;
     if (failure) zv::Log("%s", failure);
     return nullptr;
   };
   suites.transport = static_cast<const ControlSurfaceHostTransportSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Transport Suite", suites.host->GetTransportRef,
-              suites.transportRef, nullptr));
+      acquire(TROVIA_HOST_TRANSPORT_SUITE, TROVIA_HOST_TRANSPORT_SUITE_VERSION,
+              suites.host->GetTransportRef, suites.transportRef, nullptr));
   suites.command = static_cast<const ControlSurfaceHostCommandSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Command Suite", suites.host->GetCommandRef,
-              suites.commandRef, nullptr));
+      acquire(TROVIA_HOST_COMMAND_SUITE, TROVIA_HOST_COMMAND_SUITE_VERSION,
+              suites.host->GetCommandRef, suites.commandRef, nullptr));
   suites.mixer = static_cast<const ControlSurfaceHostMixerSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Mixer Suite", suites.host->GetMixerRef, suites.mixerRef,
-              nullptr));
-  suites.lumetri = static_cast<const ControlSurfaceHostLumetriSuite*>(
-      acquire("ADOBESDK ControlSurfaceHost Lumetri Suite", suites.host->GetLumetriRef,
-              suites.lumetriRef, "GetLumetriRef() returned error code\n"));
+      acquire(TROVIA_HOST_MIXER_SUITE, TROVIA_HOST_MIXER_SUITE_VERSION, suites.host->GetMixerRef,
+              suites.mixerRef, nullptr));
+  suites.lumetri = static_cast<const ControlSurfaceHostLumetriSuite*>(acquire(
+      TROVIA_HOST_LUMETRI_SUITE, TROVIA_HOST_LUMETRI_SUITE_VERSION, suites.host->GetLumetriRef,
+      suites.lumetriRef, "GetLumetriRef() returned error code\n"));
   if (suites.transport || suites.command) suites.hostRef = hostReference;
   publish();
+  ReadCommandTable(suites);
+}
 
-  if (suites.command && suites.command->GetCommandCount && suites.command->GetCommand) {
-    std::uint32_t count = 0;
-    suites.command->GetCommandCount(suites.commandRef, &count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      HostString s1{}, s2{}, s3{}, s4{};
-      // Only strings the editor made are disposed: a refused call made none.
-      if (suites.command->GetCommand(suites.commandRef, i, &s1, &s2, &s3, &s4) != 0) continue;
-      const std::string id = HostStringToText(s3);
-      const std::string name = HostStringToText(s4);
-      DisposeHostString(s1);
-      DisposeHostString(s2);
-      DisposeHostString(s3);
-      DisposeHostString(s4);
-      std::lock_guard<std::mutex> lock(mCacheLock);
-      commands.emplace(id, name);  // an existing id keeps its name
+void MidiControlSurface::ReadCommandTable(const HostSuites& suites) {
+  if (!suites.command || !suites.command->GetCommandCount || !suites.command->GetCommand) return;
+  std::uint32_t count = 0;
+  suites.command->GetCommandCount(suites.commandRef, &count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // Declared last to first, so that they go back to the host in the order it made them.
+    ScopedHostString s4(suites.strings), s3(suites.strings), s2(suites.strings), s1(suites.strings);
+    // Only strings the editor made are disposed: a refused call made none.
+    if (suites.command->GetCommand(suites.commandRef, i, s1.Slot(), s2.Slot(), s3.Slot(),
+                                   s4.Slot()) != 0) {
+      continue;
     }
+    for (ScopedHostString* made : {&s1, &s2, &s3, &s4}) made->Hold();
+    const std::string id = HostStringToText(s3.Get());
+    const std::string name = HostStringToText(s4.Get());
+    std::lock_guard<std::mutex> lock(mCacheLock);
+    commands.emplace(id, name);  // an existing id keeps its name
   }
 }
 
@@ -245,11 +256,11 @@ std::int32_t MidiControlSurface::Idle() {
     if (!mixerDirty) {
       CMIDIManager::GetInstance()->Update();
     } else {
-      ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
+      processor->ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
       if (!ipcMessagePending) mixerDirty = false;
     }
   } else if (now - messageTime > kMessageHoldNanoseconds) {
-    ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
+    processor->ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateDisplayLabels(); });
     messageShown = false;
   }
   if (layerInfoDirty) {
@@ -258,7 +269,7 @@ std::int32_t MidiControlSurface::Idle() {
     if (!ipcMessagePending) layerInfoDirty = false;
   }
   if (keyLEDsDirty) {
-    ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+    processor->ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
     keyLEDsDirty = false;
   }
   return kStatusOk;
@@ -276,9 +287,11 @@ std::int32_t MidiControlSurface::Shuttle(std::int32_t forwardSpeed, std::int32_t
   const HostSuites suites = Suites();
   if (!suites.transport || !suites.transport->Shuttle) return kStatusOk;
   if (forwardSpeed != 0) {
-    suites.transport->Shuttle(suites.transportRef, static_cast<float>(forwardSpeed), 32.0f, 0);
+    suites.transport->Shuttle(suites.transportRef, static_cast<float>(forwardSpeed), kShuttleScale,
+                              0);
   } else if (reverseSpeed != 0) {
-    suites.transport->Shuttle(suites.transportRef, static_cast<float>(reverseSpeed), 32.0f, 1);
+    suites.transport->Shuttle(suites.transportRef, static_cast<float>(reverseSpeed), kShuttleScale,
+                              1);
   }
   return kStatusOk;
 }
@@ -286,7 +299,8 @@ std::int32_t MidiControlSurface::Shuttle(std::int32_t forwardSpeed, std::int32_t
 // --- Transport suite ----------------------------------------------------------------------------
 
 void MidiControlSurface::TransportNotification(std::uint32_t kind, bool on) {
-  ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
+  if (!processor) return;
+  processor->ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     if (!mapper.IsEnabled()) return;
     const CMIDITransportAction probe(&mapper, 0, 'K', kind);
     mapper.NotifyMatchingActions(probe, on);
@@ -295,9 +309,8 @@ void MidiControlSurface::TransportNotification(std::uint32_t kind, bool on) {
 
 std::int32_t MidiControlSurface::SetStopState(bool on) {
   if (on) {
-    rewinding = false;
-    fastForwarding = false;
-    keyLEDsDirty = true;
+    ClearWinding();
+    RequestKeyLEDRefresh();
   } else {
     TransportNotification(CMIDITransportAction::kStop, false);
   }
@@ -338,11 +351,12 @@ std::int32_t MidiControlSurface::SetPauseState(bool on) {
 
 std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostString* time) {
   const HostSuites suites = Suites();
-  if (format != 2 || !time) return kStatusOk;
+  if (format != kHostTimeFormatText || !time) return kStatusOk;
   std::string text = HostStringToText(*time);
   DotTimeText(text);
   zv::Log("MidiControlSurface::SetTimeDisplay() %s", text.c_str());
-  ForEachMapper([&](CMIDI2FunctionMapper& m) { m.ShowLayerOnDisplay(text); });
+  if (processor)
+    processor->ForEachMapper([&](CMIDI2FunctionMapper& m) { m.ShowLayerOnDisplay(text); });
   if (!suites.mixer) return kStatusOk;
   RefreshChannelCount();
   std::vector<std::pair<std::uint32_t, float>> levels;
@@ -350,11 +364,14 @@ std::int32_t MidiControlSurface::SetTimeDisplay(std::int32_t format, const HostS
   for (std::uint32_t strip = 1; strip <= strips; ++strip) {
     const std::uint32_t id = ChannelIdForStrip(suites, strip);
     float level = 0.0f;
-    if (suites.mixer->GetMeter && suites.mixer->GetMeter(suites.mixerRef, id, 1, &level) == 0) {
+    if (suites.mixer->GetMeter &&
+        suites.mixer->GetMeter(suites.mixerRef, id, kHostMeterLevel, &level) == 0) {
       levels.emplace_back(strip, level);
     }
   }
-  if (!levels.empty()) ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateMeterLevels(levels); });
+  if (!levels.empty() && processor) {
+    processor->ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateMeterLevels(levels); });
+  }
   return kStatusOk;
 }
 
@@ -363,13 +380,14 @@ std::string MidiControlSurface::GetTimeDisplay() {
   std::string text = "0";
   if (suites.transport && suites.transport->GetTimeDisplay) {
     std::int32_t format = 0;
-    HostString time{};
-    if (suites.transport->GetTimeDisplay(suites.transportRef, &format, 12, &time) == 0) {
-      if (format == 2) {
-        text = HostStringToText(time);
-        DotTimeText(text);
-      }
-      DisposeHostString(time);
+    ScopedHostString time(suites.strings);
+    if (time.Receive([&](HostString* out) {
+          return suites.transport->GetTimeDisplay(suites.transportRef, &format, kTimeDisplayLength,
+                                                  out);
+        }) == 0 &&
+        format == kHostTimeFormatText) {
+      text = HostStringToText(time.Get());
+      DotTimeText(text);
     }
   }
   zv::Log("MidiControlSurface::GetTimeDisplay() %s", text.c_str());
@@ -385,11 +403,8 @@ float MidiControlSurface::ReadLumetri(const std::string& name, float preset) {
   const HostSuites suites = Suites();
   float value = preset;
   if (!suites.lumetri || !suites.lumetri->GetValue) return value;
-  HostString hostName{};
-  if (MakeHostString(name, hostName)) {
-    suites.lumetri->GetValue(suites.lumetriRef, &hostName, &value);
-    DisposeHostString(hostName);
-  }
+  const ScopedHostString hostName = MakeHostString(name);
+  if (hostName.Held()) suites.lumetri->GetValue(suites.lumetriRef, &hostName.Get(), &value);
   return value;
 }
 
@@ -398,7 +413,8 @@ std::int32_t MidiControlSurface::LumetriParameterChanged(const HostString* name,
   const std::string text = HostStringToText(*name);
   const float current = ReadLumetri(text, -9.99f);
   if (value != current) {
-    ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateLumetriFeedback(text, value); });
+    processor->ForEachMapper(
+        [&](CMIDI2FunctionMapper& m) { m.UpdateLumetriFeedback(text, value); });
     SetLumetriCache(text, value);
   }
   return kStatusOk;
@@ -412,7 +428,7 @@ std::int32_t MidiControlSurface::LumetriChanged() {
     if (current == cached) continue;
     zv::Log("MidiControlSurface::LumetriChanged() true cache %f != %f pr",
             static_cast<double>(cached), static_cast<double>(current));
-    ForEachMapper([](CMIDI2FunctionMapper& m) { m.LumetriAllChanged(); });
+    processor->ForEachMapper([](CMIDI2FunctionMapper& m) { m.LumetriAllChanged(); });
     break;
   }
   return kStatusOk;
@@ -426,25 +442,16 @@ std::int32_t MidiControlSurface::Mixer1(std::uint32_t* out) {
 }
 
 std::int32_t MidiControlSurface::MixerChanged() {
-  mixerDirty = true;
-  layerInfoDirty = true;
+  RequestDisplayRefresh();
   return kStatusOk;
 }
 
 std::int32_t MidiControlSurface::SelectionChanged() {
-  const HostSuites suites = Suites();
-  std::uint32_t strip = kNoStrip;
-  std::uint32_t id = 0;
-  if (suites.mixer && suites.mixer->GetSelectedChannel &&
-      suites.mixer->GetSelectedChannel(suites.mixerRef, &id) == 0) {
-    strip = StripForChannelId(id);
+  const std::uint32_t strip = SelectedStrip();
+  if (strip <= channelCount && processor) {
+    processor->ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
   }
-  if (strip <= channelCount)
-    ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateSelectLEDs(strip); });
-  if (componentMode) {
-    layerInfoDirty = true;
-    mixerDirty = true;
-  }
+  if (componentMode) RequestDisplayRefresh();
   return kStatusOk;
 }
 
@@ -453,25 +460,13 @@ std::int32_t MidiControlSurface::SetChannelState(std::uint32_t channelId, std::i
   const std::uint32_t strip = StripForChannelId(channelId);
   if (strip == kMasterStrip || strip > channelCount) return kStatusOk;
   std::uint32_t kind = 0;
-  switch (state) {
-    case 0:
-      kind = 2;  // Mute
-      break;
-    case 1:
-      kind = 1;  // Solo
-      break;
-    case 2:
-      kind = 0;  // Record
-      break;
-    default:
-      return kStatusOk;
-  }
+  if (!MixerStrips::KindOfHostState(state, kind)) return kStatusOk;
   if (processor) processor->NotifyChannelState(strip, kind, on);
   return kStatusOk;
 }
 
 std::int32_t MidiControlSurface::Mixer5() {
-  keyLEDsDirty = true;
+  RequestKeyLEDRefresh();
   return kStatusOk;
 }
 
@@ -500,22 +495,27 @@ std::int32_t MidiControlSurface::SetComponentParameter(std::uint32_t channelId,
                                                        std::uint32_t component,
                                                        std::uint32_t parameter, float value) {
   const HostSuites suites = Suites();
-  const std::uint32_t strip = StripForChannelId(channelId);
-  if (component == kPanComponent) {
+  const std::uint32_t strip = StripForChannelId(suites, channelId);
+  if (component == kHostComponentPan) {
     const float pan = strip > channelCount ? 0.5f : ReadPan(strip);
     float cached = 0.0f;
     if (!PanCacheValue(strip, cached) || cached != pan) {
-      ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdatePanFeedback(strip, pan); });
+      if (processor) {
+        processor->ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdatePanFeedback(strip, pan); });
+      }
       SetPanCache(strip, pan);
     }
-  } else if (component == 0 && parameter == 0) {
+  } else if (component == kHostComponentVolume && parameter == kHostVolumeParameter) {
     float real = 0.0f;
     if (strip <= channelCount && suites.mixer && suites.mixer->GetFader) {
       suites.mixer->GetFader(suites.mixerRef, ChannelIdForStrip(suites, strip), &real);
     }
     float cached = 0.0f;
     if (!FaderCacheValue(strip, cached) || cached != real) {
-      ForEachMapper([&](CMIDI2FunctionMapper& m) { m.UpdateFaderFeedback(strip, real); });
+      if (processor) {
+        processor->ForEachMapper(
+            [&](CMIDI2FunctionMapper& m) { m.UpdateFaderFeedback(strip, real); });
+      }
       SetFaderCache(strip, real);
     }
     zv::Log("MidiControlSurface::SetComponentParameter Gain channel %d value %f real %f\n",
@@ -535,7 +535,7 @@ void MidiControlSurface::DidConnect() {
   zv::GetClock().SleepUntil(zv::GetClock().SteadyNanoseconds() + 500'000'000);
   if (processor) {
     processor->infoClient = true;
-    ForEachMapper([](CMIDI2FunctionMapper& m) {
+    processor->ForEachMapper([](CMIDI2FunctionMapper& m) {
       m.showInfo = true;
       m.infoSent = false;
     });
@@ -586,10 +586,6 @@ void MidiControlSurface::RemoveLayerObserver(ZVLayerObserver* observer) {
   mLayerObservers.Remove(observer);
 }
 
-void MidiControlSurface::NotifyLayerChanged(CMIDIDevice* device, std::uint8_t layer) {
-  mLayerObservers.Notify(device, layer);
-}
-
 void MidiControlSurface::DetachProcessor() {
   CMIDIManager* manager = CMIDIManager::PeekInstance();
   if (processor && manager) manager->RemoveProcessor(processor.get());
@@ -621,6 +617,14 @@ void MidiControlSurface::SaveSettings() {
   });
 }
 
+// --- Facade: the connection --------------------------------------------------------------------
+
+void MidiControlSurface::UseProcessor(std::unique_ptr<CMIDIProcessorPremiere> made) {
+  processor = std::move(made);
+}
+
+void MidiControlSurface::UsePipe(std::unique_ptr<ZVIPC> made) { ipc = std::move(made); }
+
 // --- Facade: strips, fader, pan -----------------------------------------------------------------
 
 std::uint32_t MidiControlSurface::ChannelIdForStrip(std::uint32_t strip) {
@@ -639,7 +643,11 @@ std::uint32_t MidiControlSurface::ChannelIdForStrip(const HostSuites& suites, st
 }
 
 std::uint32_t MidiControlSurface::StripForChannelId(std::uint32_t channelId) {
-  const HostSuites suites = Suites();
+  return StripForChannelId(Suites(), channelId);
+}
+
+std::uint32_t MidiControlSurface::StripForChannelId(const HostSuites& suites,
+                                                    std::uint32_t channelId) {
   if (!suites.mixer) return kNoStrip;
   std::uint32_t master = 0;
   if (suites.mixer->GetMasterChannelId) suites.mixer->GetMasterChannelId(suites.mixerRef, &master);
@@ -671,8 +679,8 @@ float MidiControlSurface::ReadPan(std::uint32_t strip) {
   if (strip > channelCount) return 0.5f;
   float value = 0.5f;
   if (suites.mixer && suites.mixer->GetParameter) {
-    suites.mixer->GetParameter(suites.mixerRef, ChannelIdForStrip(suites, strip), kPanComponent, 0,
-                               &value);
+    suites.mixer->GetParameter(suites.mixerRef, ChannelIdForStrip(suites, strip), kHostComponentPan,
+                               kHostPanParameter, &value);
   }
   zv::Log("PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   return value;
@@ -689,6 +697,15 @@ void MidiControlSurface::RefreshChannelCount() {
   }
 }
 
+std::uint32_t MidiControlSurface::TrackCount() {
+  const HostSuites suites = Suites();
+  std::uint32_t count = 0;
+  if (suites.mixer && suites.mixer->GetTrackCount) {
+    suites.mixer->GetTrackCount(suites.mixerRef, &count);
+  }
+  return count;
+}
+
 float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
   const HostSuites suites = Suites();
   std::call_once(gPanPrepared, [this, &suites] {
@@ -696,8 +713,8 @@ float MidiControlSurface::GetChannelPan(std::uint32_t strip) {
     RefreshChannelCount();
     for (std::uint32_t s = 1; s <= channelCount; ++s) {
       if (suites.mixer->PrepareComponent) {
-        suites.mixer->PrepareComponent(suites.mixerRef, ChannelIdForStrip(suites, s), kPanComponent,
-                                       1);
+        suites.mixer->PrepareComponent(suites.mixerRef, ChannelIdForStrip(suites, s),
+                                       kHostComponentPan, kPreparePan);
       }
       SetPanCache(s, 0.5f);
     }
@@ -710,14 +727,14 @@ std::string MidiControlSurface::GetComponentParameterName(std::uint32_t componen
                                                           std::uint32_t channelId) {
   const HostSuites suites = Suites();
   if (!suites.mixer || !suites.mixer->GetParameterName) return {};
-  HostString name{};
-  std::string text;
-  if (suites.mixer->GetParameterName(suites.mixerRef, channelId, component, parameter, &name) ==
-      0) {
-    text = HostStringToText(name);
-    DisposeHostString(name);
+  ScopedHostString name(suites.strings);
+  if (name.Receive([&](HostString* out) {
+        return suites.mixer->GetParameterName(suites.mixerRef, channelId, component, parameter,
+                                              out);
+      }) != 0) {
+    return {};
   }
-  return text;
+  return HostStringToText(name.Get());
 }
 
 void MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
@@ -726,15 +743,16 @@ void MidiControlSurface::SetChannelPan(std::uint32_t strip, float value) {
   const std::uint32_t id = ChannelIdForStrip(suites, strip);
   std::uint32_t ignored = 0;
   if (suites.mixer->Fn19) suites.mixer->Fn19(suites.mixerRef, id, &ignored);
-  if (suites.mixer->SetParameter)
-    suites.mixer->SetParameter(suites.mixerRef, id, kPanComponent, 0, value);
+  if (suites.mixer->SetParameter) {
+    suites.mixer->SetParameter(suites.mixerRef, id, kHostComponentPan, kHostPanParameter, value);
+  }
   zv::Log("SET PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(value));
   SetPanCache(strip, value);
 }
 
 std::string MidiControlSurface::PanName(std::uint32_t strip) {
   if (strip > channelCount) return {};
-  return GetComponentParameterName(kPanComponent, 0, ChannelIdForStrip(strip));
+  return GetComponentParameterName(kHostComponentPan, kHostPanParameter, ChannelIdForStrip(strip));
 }
 
 void MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
@@ -743,13 +761,15 @@ void MidiControlSurface::SpinChannelPan(std::uint32_t strip, float change) {
   void* const mixerRef = suites.mixerRef;
   if (strip > channelCount || !mixer) return;
   const std::uint32_t id = ChannelIdForStrip(suites, strip);
-  if (mixer->ChangeParameter) mixer->ChangeParameter(mixerRef, id, kPanComponent, 0, change);
+  if (mixer->ChangeParameter) {
+    mixer->ChangeParameter(mixerRef, id, kHostComponentPan, kHostPanParameter, change);
+  }
   zv::Log("SPIN PAN channel %d = %f \n", static_cast<int>(strip), static_cast<double>(change));
   const float pan = ReadPan(strip);
   SetPanCache(strip, pan);
 }
 
-// --- Facade: encoders and components ------------------------------------------------------------
+// --- Facade: the selected channel ---------------------------------------------------------------
 
 std::uint32_t MidiControlSurface::SelectedChannelId() {
   const HostSuites suites = Suites();
@@ -759,6 +779,25 @@ std::uint32_t MidiControlSurface::SelectedChannelId() {
   }
   return id;
 }
+
+std::uint32_t MidiControlSurface::SelectedStrip() {
+  const HostSuites suites = Suites();
+  std::uint32_t id = 0;
+  if (!suites.mixer || !suites.mixer->GetSelectedChannel ||
+      suites.mixer->GetSelectedChannel(suites.mixerRef, &id) != 0) {
+    return kNoStrip;
+  }
+  return StripForChannelId(suites, id);
+}
+
+void MidiControlSurface::SelectStrip(std::uint32_t strip) {
+  const HostSuites suites = Suites();
+  if (suites.mixer && suites.mixer->SelectChannel) {
+    suites.mixer->SelectChannel(suites.mixerRef, ChannelIdForStrip(suites, strip));
+  }
+}
+
+// --- Facade: encoders and components ------------------------------------------------------------
 
 bool MidiControlSurface::ChannelHasComponent(std::uint32_t channelId, std::uint32_t component) {
   const HostSuites suites = Suites();
@@ -783,7 +822,7 @@ std::string MidiControlSurface::SetEncoderValue(std::uint32_t encoder, float val
   }
   if (encoder == 1) {
     if (value == 0.0f) {
-      componentIndex = 101;
+      componentIndex = MixerStrips::kFirstComponent;
     } else {
       const float previous = gLastEncoder1Value;
       if (value > previous + 0.1f || value < previous - 0.1f) {
@@ -840,68 +879,118 @@ std::string MidiControlSurface::SpinEncoder(std::uint32_t encoder, float change)
 
 void MidiControlSurface::StepComponent(std::uint32_t channelId, bool up) {
   const std::uint32_t start = componentIndex;
-  if ((up && start >= 216) || (!up && start <= 101)) return;
-  std::uint32_t candidate = start;
-  for (;;) {
-    if (up) {
-      candidate = candidate == 116 ? 201 : candidate + 1;
-      if (candidate > 216) return;
-    } else {
-      candidate = candidate == 201 ? 116 : candidate - 1;
-      if (candidate < 101) return;
-    }
+  if ((up && start >= MixerStrips::kLastComponent) ||
+      (!up && start <= MixerStrips::kFirstComponent)) {
+    return;
+  }
+  for (std::uint32_t candidate = MixerStrips::NextComponent(start, up); candidate != 0;
+       candidate = MixerStrips::NextComponent(candidate, up)) {
     if (ChannelHasComponent(channelId, candidate)) {
       componentIndex = candidate;
-      mixerDirty = true;
-      keyLEDsDirty = true;
-      layerInfoDirty = true;
+      RequestDisplayRefresh();
+      RequestKeyLEDRefresh();
       return;
     }
   }
 }
 
-// --- Facade: channel state, names, automation ---------------------------------------------------
+void MidiControlSurface::EnterComponentMode() {
+  componentMode = true;
+  componentIndex = MixerStrips::kFirstComponent;
+}
 
-namespace {
+void MidiControlSurface::LeaveComponentMode() { componentMode = false; }
 
-bool ReadChannelState(const ControlSurfaceHostMixerSuite* mixer, void* ref, std::uint32_t id,
-                      std::int32_t state) {
-  TroviaBool on = 0;
-  if (mixer && mixer->GetChannelState) mixer->GetChannelState(ref, id, state, &on);
+// A component the host cannot answer for counts as on.
+bool MidiControlSurface::IsComponentOn(std::uint32_t channelId) {
+  const HostSuites suites = Suites();
+  TroviaBool on = 1;
+  if (suites.mixer && suites.mixer->GetComponentOn) {
+    suites.mixer->GetComponentOn(suites.mixerRef, channelId, componentIndex, &on);
+  }
   return on != 0;
 }
 
-}  // namespace
+void MidiControlSurface::SetComponentOn(std::uint32_t channelId, bool on) {
+  const HostSuites suites = Suites();
+  if (suites.mixer && suites.mixer->SetComponentOn) {
+    suites.mixer->SetComponentOn(suites.mixerRef, channelId, componentIndex, on ? 1 : 0);
+  }
+}
 
-bool MidiControlSurface::GetChannelRecord(std::uint32_t strip) {
+bool MidiControlSurface::SelectedComponentCount(std::uint32_t& count) {
+  const HostSuites suites = Suites();
+  std::uint32_t selected = 0;
+  if (!suites.mixer || !suites.mixer->GetSelectedChannel ||
+      suites.mixer->GetSelectedChannel(suites.mixerRef, &selected) != 0 || selected == 0 ||
+      !suites.mixer->GetComponentValue) {
+    return false;
+  }
+  return suites.mixer->GetComponentValue(suites.mixerRef, selected, componentIndex, &count) == 0;
+}
+
+// --- Facade: clip mixer -------------------------------------------------------------------------
+
+bool MidiControlSurface::ClipMixerShown() {
+  const HostSuites suites = Suites();
+  TroviaBool on = 0;
+  if (suites.mixer && suites.mixer->GetClipMixer) suites.mixer->GetClipMixer(suites.mixerRef, &on);
+  return on != 0;
+}
+
+void MidiControlSurface::ShowClipMixer(bool on) {
+  const HostSuites suites = Suites();
+  if (suites.mixer && suites.mixer->SetClipMixer) {
+    suites.mixer->SetClipMixer(suites.mixerRef, on ? 1 : 0);
+  }
+}
+
+// --- Facade: channel state, names, automation ---------------------------------------------------
+
+bool MidiControlSurface::ChannelStateOn(std::uint32_t strip, HostChannelState state) {
   const HostSuites suites = Suites();
   if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 2);
+  const std::uint32_t id = ChannelIdForStrip(suites, strip);
+  TroviaBool on = 0;
+  if (suites.mixer && suites.mixer->GetChannelState) {
+    suites.mixer->GetChannelState(suites.mixerRef, id, state, &on);
+  }
+  return on != 0;
+}
+
+bool MidiControlSurface::GetChannelRecord(std::uint32_t strip) {
+  return ChannelStateOn(strip, kHostChannelRecord);
 }
 
 bool MidiControlSurface::GetChannelSolo(std::uint32_t strip) {
-  const HostSuites suites = Suites();
-  if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 1);
+  return ChannelStateOn(strip, kHostChannelSolo);
 }
 
 bool MidiControlSurface::GetChannelMute(std::uint32_t strip) {
+  return ChannelStateOn(strip, kHostChannelMute);
+}
+
+void MidiControlSurface::SwitchChannelState(std::uint32_t strip, std::uint32_t kind, bool on) {
   const HostSuites suites = Suites();
-  if (strip > channelCount) return false;
-  return ReadChannelState(suites.mixer, suites.mixerRef, ChannelIdForStrip(suites, strip), 0);
+  HostChannelState state = kHostChannelMute;
+  if (!MixerStrips::HostStateOf(kind, state)) return;
+  if (suites.mixer && suites.mixer->SetChannelState) {
+    suites.mixer->SetChannelState(suites.mixerRef, ChannelIdForStrip(suites, strip), state,
+                                  on ? 1 : 0);
+  }
 }
 
 std::string MidiControlSurface::GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength) {
   const HostSuites suites = Suites();
   if (strip > channelCount || !suites.mixer || !suites.mixer->GetChannelName) return {};
-  HostString name{};
-  std::string text;
-  if (suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(suites, strip), maxLength,
-                                   &name) == 0) {
-    text = HostStringToText(name);
-    DisposeHostString(name);
+  ScopedHostString name(suites.strings);
+  if (name.Receive([&](HostString* out) {
+        return suites.mixer->GetChannelName(suites.mixerRef, ChannelIdForStrip(suites, strip),
+                                            maxLength, out);
+      }) != 0) {
+    return {};
   }
-  return text;
+  return HostStringToText(name.Get());
 }
 
 std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_t maxLength,
@@ -913,35 +1002,31 @@ std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_
     const std::uint32_t channel = SelectedChannelId();
     if (channel == 0) return "NONE";
     if (!ChannelHasComponent(channel, componentIndex)) return {};
-    auto hostText = [this](auto call) {
-      HostString s{};
-      std::string text;
-      if (call(s) == 0) {
-        text = HostStringToText(s);
-        DisposeHostString(s);
-      }
-      return text;
+    // The text of a string a host call fills; empty when the call is missing or refused.
+    auto hostText = [&](auto fill) {
+      ScopedHostString s(suites.strings);
+      return s.Receive(fill) == 0 ? HostStringToText(s.Get()) : std::string();
     };
     if (strip == 1) {
-      return hostText([&](HostString& s) {
+      return hostText([&](HostString* out) {
         return suites.mixer->GetComponentName
                    ? suites.mixer->GetComponentName(suites.mixerRef, channel, componentIndex,
-                                                    maxLength, &s)
+                                                    maxLength, out)
                    : 1;
       });
     }
-    std::string name = hostText([&](HostString& s) {
+    std::string name = hostText([&](HostString* out) {
       return suites.mixer->GetParameterShortName
                  ? suites.mixer->GetParameterShortName(suites.mixerRef, channel, componentIndex,
-                                                       strip - 1, std::max(maxLength, 10u), &s)
+                                                       strip - 1, std::max(maxLength, 10u), out)
                  : 1;
     });
     if (maxLength > name.size() + 12) {
       const auto componentLength = static_cast<std::uint32_t>(maxLength - name.size() - 2);
-      const std::string component = hostText([&](HostString& s) {
+      const std::string component = hostText([&](HostString* out) {
         return suites.mixer->GetComponentName
                    ? suites.mixer->GetComponentName(suites.mixerRef, channel, componentIndex,
-                                                    componentLength, &s)
+                                                    componentLength, out)
                    : 1;
       });
       name = component + ": " + name;
@@ -953,6 +1038,15 @@ std::string MidiControlSurface::GetChannelName(std::uint32_t strip, std::uint32_
   if (text.empty()) text = "A " + std::to_string(strip);
   if (OnlyQuestionMarksAndBlanks(text)) text = "Audio " + std::to_string(strip);
   return text;
+}
+
+std::int32_t MidiControlSurface::StripAutomationMode(std::uint32_t strip) {
+  const HostSuites suites = Suites();
+  std::int32_t mode = kHostAutomationOff;
+  if (suites.mixer && suites.mixer->GetAutomationMode) {
+    suites.mixer->GetAutomationMode(suites.mixerRef, ChannelIdForStrip(suites, strip), &mode);
+  }
+  return mode;
 }
 
 void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
@@ -967,21 +1061,40 @@ void MidiControlSurface::ToggleAutomationMode(std::int32_t mode) {
     if (channel == 0) {
       ShowMessage(kSelectChannelMessage);
     } else if (suites.mixer) {
-      std::int32_t current = 0;
+      std::int32_t current = kHostAutomationOff;
       if (suites.mixer->GetAutomationMode) {
         suites.mixer->GetAutomationMode(suites.mixerRef, channel, &current);
       }
-      SetAutomationMode(channel, current == mode ? 0 : mode);
+      SetAutomationMode(channel, current == mode ? kHostAutomationOff : mode);
     }
   }
-  ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+  if (processor) processor->ForEachMapper([](CMIDI2FunctionMapper& m) { m.UpdateKeyLEDs(); });
+}
+
+void MidiControlSurface::ToggleGroupAutomationRead() {
+  const HostSuites suites = Suites();
+  if (!suites.mixer || !suites.mixer->GetAutomationMode) return;
+  std::vector<std::uint32_t> selected;
+  const std::uint32_t strips = channelCount;
+  for (std::uint32_t strip = 1; strip <= strips; ++strip) {
+    if (IsSelected(strip)) selected.push_back(ChannelIdForStrip(suites, strip));
+  }
+  bool allRead = true;
+  for (const std::uint32_t id : selected) {
+    std::int32_t current = kHostAutomationOff;
+    suites.mixer->GetAutomationMode(suites.mixerRef, id, &current);
+    if (current != kHostAutomationRead) allRead = false;
+  }
+  for (const std::uint32_t id : selected) {
+    SetAutomationMode(id, allRead ? kHostAutomationOff : kHostAutomationRead);
+  }
 }
 
 bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
   const HostSuites suites = Suites();
   if (!suites.mixer || !suites.mixer->GetAutomationMode) return false;
   auto modeOf = [&suites](std::uint32_t id) {
-    std::int32_t current = 0;
+    std::int32_t current = kHostAutomationOff;
     suites.mixer->GetAutomationMode(suites.mixerRef, id, &current);
     return current;
   };
@@ -996,17 +1109,117 @@ bool MidiControlSurface::IsAutomationMode(std::int32_t mode) {
   return channel != 0 && modeOf(channel) == mode;
 }
 
+// --- Facade: selection group --------------------------------------------------------------------
+
+void MidiControlSurface::StartSelectionGroup() {
+  RefreshChannelCount();
+  ResizeSelectionMask(static_cast<std::size_t>(channelCount) + 1);
+  multiSelect = true;
+}
+
+void MidiControlSurface::EndSelectionGroup() { multiSelect = false; }
+
+// --- Facade: transport --------------------------------------------------------------------------
+
+void MidiControlSurface::RunTransport(Transport function) {
+  const HostSuites suites = Suites();
+  const ControlSurfaceHostTransportSuite* t = suites.transport;
+  if (!t) return;
+  HostFnRef call = nullptr;
+  switch (function) {
+    case Transport::kStartRewind:
+      call = t->StartRewind;
+      break;
+    case Transport::kStopRewind:
+      call = t->StopRewind;
+      break;
+    case Transport::kStartForward:
+      call = t->StartForward;
+      break;
+    case Transport::kStopForward:
+      call = t->StopForward;
+      break;
+    case Transport::kStop:
+      call = t->Stop;
+      break;
+    case Transport::kPlay:
+      call = t->Play;
+      break;
+    case Transport::kRecord:
+      call = t->Record;
+      break;
+    case Transport::kPause:
+      call = t->Pause;
+      break;
+    case Transport::kCycle:
+      call = t->Cycle;
+      break;
+    case Transport::kPreviousEdit:
+      call = t->PreviousEdit;
+      break;
+    case Transport::kNextEdit:
+      call = t->NextEdit;
+      break;
+    case Transport::kGoToStart:
+      call = t->GoToStart;
+      break;
+  }
+  if (call) call(suites.transportRef);
+}
+
+bool MidiControlSurface::TransportStateOn(TransportState state) {
+  const HostSuites suites = Suites();
+  const ControlSurfaceHostTransportSuite* t = suites.transport;
+  if (!t) return false;
+  TroviaStatus (*get)(void*, TroviaBool*) = nullptr;
+  switch (state) {
+    case TransportState::kRecording:
+      get = t->GetRecordState;
+      break;
+    case TransportState::kStopped:
+      get = t->GetStopState;
+      break;
+    case TransportState::kPlaying:
+      get = t->GetPlayState;
+      break;
+  }
+  TroviaBool on = 0;
+  if (get) get(suites.transportRef, &on);
+  return on != 0;
+}
+
+void MidiControlSurface::ShuttleTransport(float amount, float scale, bool modeFlag) {
+  const HostSuites suites = Suites();
+  if (suites.transport && suites.transport->Shuttle) {
+    suites.transport->Shuttle(suites.transportRef, amount, scale, modeFlag ? 1 : 0);
+  }
+}
+
+// The host's gate for layer and fader-bank changes: its Stop state. Only the answer counts, not
+// the call's status; without an answer nothing changes.
+bool MidiControlSurface::LayerChangeAllowed() { return TransportStateOn(TransportState::kStopped); }
+
+void MidiControlSurface::MarkWinding(bool forward) {
+  (forward ? fastForwarding : rewinding) = true;
+}
+
+void MidiControlSurface::ClearWinding() {
+  rewinding = false;
+  fastForwarding = false;
+}
+
 // --- Facade: Lumetri, commands, messages --------------------------------------------------------
 
 void MidiControlSurface::SetLumetriValue(const std::string& name, float value) {
   const HostSuites suites = Suites();
   if (!suites.lumetri) return;
   const float current = ReadLumetri(name, 0.0f);
-  HostString hostName{};
   float newValue = current;
-  if (suites.lumetri->ChangeValue && MakeHostString(name, hostName)) {
-    suites.lumetri->ChangeValue(suites.lumetriRef, &hostName, value - current, &newValue);
-    DisposeHostString(hostName);
+  if (suites.lumetri->ChangeValue) {
+    const ScopedHostString hostName = MakeHostString(name);
+    if (hostName.Held()) {
+      suites.lumetri->ChangeValue(suites.lumetriRef, &hostName.Get(), value - current, &newValue);
+    }
   }
   SetLumetriCache(name, newValue);
 }
@@ -1023,17 +1236,18 @@ void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum
   std::uint32_t count = 0;
   suites.lumetri->GetParameterCount(suites.lumetriRef, &count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    HostString parameter{};
-    HostString second{};
+    // Declared second first, so that they go back to the host in the order it made them.
+    ScopedHostString second(suites.strings);
+    ScopedHostString parameter(suites.strings);
     float low = 0.0f;
     float high = 0.0f;
-    const bool ok = suites.lumetri->GetParameterInfo(suites.lumetriRef, i, &parameter, &second,
-                                                     &low, &high) == 0;
-    if (!ok) continue;  // a refused call made no strings
-    const std::string text = HostStringToText(parameter);
-    DisposeHostString(parameter);
-    DisposeHostString(second);
-    if (text == name) {
+    if (suites.lumetri->GetParameterInfo(suites.lumetriRef, i, parameter.Slot(), second.Slot(),
+                                         &low, &high) != 0) {
+      continue;  // a refused call made no strings
+    }
+    parameter.Hold();
+    second.Hold();
+    if (HostStringToText(parameter.Get()) == name) {
       minimum = low;
       maximum = high;
       return;
@@ -1041,18 +1255,37 @@ void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum
   }
 }
 
+std::optional<std::int32_t> MidiControlSurface::ChangeLumetriValue(const std::string& name,
+                                                                   float change, float& value) {
+  const HostSuites suites = Suites();
+  if (!suites.lumetri || !suites.lumetri->ChangeValue) return std::nullopt;
+  const ScopedHostString hostName = MakeHostString(name);
+  if (!hostName.Held()) return -1;
+  return suites.lumetri->ChangeValue(suites.lumetriRef, &hostName.Get(), change, &value);
+}
+
+std::optional<std::int32_t> MidiControlSurface::ResetLumetriValue(const std::string& name,
+                                                                  float& value) {
+  const HostSuites suites = Suites();
+  if (!suites.lumetri || !suites.lumetri->ResetValue) return std::nullopt;
+  const ScopedHostString hostName = MakeHostString(name);
+  if (!hostName.Held()) return -1;
+  return suites.lumetri->ResetValue(suites.lumetriRef, &hostName.Get(), &value);
+}
+
 void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::string& commandId) {
   const HostSuites suites = Suites();
-  HostString hostScope{};
-  HostString hostId{};
-  const bool madeScope = MakeHostString(scope, hostScope);
-  const bool madeId = MakeHostString(commandId, hostId);
-  if (!madeScope || !madeId) {
+  // Declared id first, so that they go back to the host in the order they were made.
+  ScopedHostString hostId;
+  ScopedHostString hostScope;
+  hostScope = MakeHostString(scope);
+  hostId = MakeHostString(commandId);
+  if (!hostScope.Held() || !hostId.Held()) {
     zv::Log("ExcuteCommand() %s %s: the editor made no string for it", scope.c_str(),
             commandId.c_str());
   } else if (suites.command && suites.command->ExecuteCommand) {
     const std::int32_t status =
-        suites.command->ExecuteCommand(suites.commandRef, &hostScope, &hostId);
+        suites.command->ExecuteCommand(suites.commandRef, &hostScope.Get(), &hostId.Get());
     if (status != 0) {
       const auto u = static_cast<std::uint32_t>(status);
       const char chars[5] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
@@ -1060,8 +1293,6 @@ void MidiControlSurface::ExcuteCommand(const std::string& scope, const std::stri
       zv::Log("%s [0x%02X] : %.4s", "ExcuteCommand() error", static_cast<unsigned>(status), chars);
     }
   }
-  if (madeScope) DisposeHostString(hostScope);
-  if (madeId) DisposeHostString(hostId);
 }
 
 void MidiControlSurface::SendPipeLine(const std::string& line) {
@@ -1091,11 +1322,26 @@ void MidiControlSurface::ShowMessage(const std::string& text) {
     ipcMessageTime = zv::GetClock().SteadyNanoseconds();
   }
   if (!processor) return;
-  ForEachMapper([&](CMIDI2FunctionMapper& m) {
+  processor->ForEachMapper([&](CMIDI2FunctionMapper& m) {
     if (const auto handler = m.GetDevice()->Handler()) handler->ShowMessage(text);
   });
+  HoldDisplayLabels();
+}
+
+void MidiControlSurface::HoldDisplayLabels() {
   messageTime = zv::GetClock().SteadyNanoseconds();
   messageShown = true;
+}
+
+void MidiControlSurface::RequestKeyLEDRefresh() { keyLEDsDirty = true; }
+
+void MidiControlSurface::RequestDisplayRefresh() {
+  mixerDirty = true;
+  layerInfoDirty = true;
+}
+
+void MidiControlSurface::LayerChanged(CMIDIDevice* device, std::uint8_t layer) {
+  mLayerObservers.Notify(device, layer);
 }
 
 // --- Host strings -------------------------------------------------------------------------------
@@ -1113,18 +1359,16 @@ std::string MidiControlSurface::HostStringToText(const HostString& string) {
   return zv::Utf16ToUtf8(zv::Utf8ToUtf16(buffer));
 }
 
-bool MidiControlSurface::MakeHostString(const std::string& text, HostString& out) {
+ScopedHostString MidiControlSurface::MakeHostString(const std::string& text) {
   const HostSuites suites = Suites();
-  out = HostString{};
+  ScopedHostString made(suites.strings);
   // The editor takes UTF-8 only, and names from mapping files or devices may be any bytes.
-  return suites.strings && suites.strings->MakeFromUTF8 &&
-         suites.strings->MakeFromUTF8(zv::ToValidUtf8(text).c_str(), &out) == 0;
-}
-
-void MidiControlSurface::DisposeHostString(HostString& string) {
-  const HostSuites suites = Suites();
-  if (suites.strings && suites.strings->Dispose) suites.strings->Dispose(&string);
-  string = HostString{};
+  if (suites.strings && suites.strings->MakeFromUTF8) {
+    made.Receive([&](HostString* out) {
+      return suites.strings->MakeFromUTF8(zv::ToValidUtf8(text).c_str(), out);
+    });
+  }
+  return made;
 }
 
 // --- Guarded caches -----------------------------------------------------------------------------
@@ -1179,6 +1423,11 @@ std::string MidiControlSurface::CommandName(const std::string& commandId) const 
   return it == commands.end() ? std::string() : it->second;
 }
 
+std::map<std::string, std::string> MidiControlSurface::Commands() const {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  return commands;
+}
+
 bool MidiControlSurface::IsSelected(std::uint32_t strip) {
   std::lock_guard<std::mutex> lock(mCacheLock);
   return strip < selectionMask.size() && selectionMask[strip];
@@ -1193,6 +1442,11 @@ void MidiControlSurface::SetSelected(std::uint32_t strip, bool selected) {
 void MidiControlSurface::ResizeSelectionMask(std::size_t bits) {
   std::lock_guard<std::mutex> lock(mCacheLock);
   if (selectionMask.size() != bits) selectionMask.resize(bits);
+}
+
+std::size_t MidiControlSurface::SelectionMaskBits() const {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  return selectionMask.size();
 }
 
 }  // namespace ZelvaneMidi

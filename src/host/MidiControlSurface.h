@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,7 +14,9 @@
 
 #include "host/ControlSurfaceBases.h"
 #include "host/HostAbi.h"
+#include "host/ScopedHostString.h"
 #include "ipc/ZVIPC_Receiver.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ZVLayerObserverList.h"
 #include "support/Settings.h"
 
@@ -41,23 +44,23 @@ struct HostSuites {
 };
 
 // The object the host talks to once connected. It implements the host's control-surface
-// interfaces, holds the host suites behind the facade the actions use, and owns the MIDI side:
-// the processor with every controller's mapper and the pipe channel.
+// interfaces, holds the host suites behind the facade the mapping engine uses (HostFacade), and
+// owns the MIDI side: the processor with every controller's mapper and the pipe channel.
 // Threads: host thread (suite calls, Idle, windows) and MIDI input/queue threads (actions through
 // the facade). The caches are guarded by mCacheLock and the host suites by mSuitesLock, neither
 // held across a host call; the flags are atomic; the layer observers have their own lock and are
-// walked as a snapshot.
+// walked as a snapshot. The mappers are walked only through the processor's Mappers() snapshot
+// (its ForEachMapper), never under a lock of this object.
 class MidiControlSurface : public adobesdk::ControlSurfaceBase,
                            public adobesdk::ControlSurfaceTransportBase,
                            public adobesdk::ControlSurfaceCommandBase,
                            public adobesdk::ControlSurfaceLumetriBase,
                            public adobesdk::ControlSurfaceMixerBase,
-                           public ZVIPC_Receiver {
+                           public ZVIPC_Receiver,
+                           public HostFacade {
  public:
   // Deferred-work hold after a message or value was shown.
   static constexpr std::int64_t kMessageHoldNanoseconds = 3'000'000'000;
-  static constexpr char kSelectChannelMessage[] =
-      "Please select a channel strip, press a SELECT button.";
 
   MidiControlSurface(std::uint32_t hostMode, const BasicSuite* basicSuite);
   ~MidiControlSurface() override;
@@ -74,7 +77,7 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::int32_t GetLumetriRef(void** out) override;
   std::int32_t Idle() override;
   // Slots 9 and 10.
-  virtual std::int32_t SetAutomationMode(std::uint32_t channelId, std::int32_t mode);
+  std::int32_t SetAutomationMode(std::uint32_t channelId, std::int32_t mode) override;
   virtual std::int32_t Shuttle(std::int32_t forwardSpeed, std::int32_t reverseSpeed);
 
   // --- Transport suite.
@@ -114,55 +117,126 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   // observer any more, so the caller may destroy it (rules in ZVLayerObserverList).
   void AddLayerObserver(ZVLayerObserver* observer);
   void RemoveLayerObserver(ZVLayerObserver* observer);
-  // Tells every layer observer of a controller's layer or bank change; any thread.
-  void NotifyLayerChanged(CMIDIDevice* device, std::uint8_t layer);
 
   // --- Own operations.
   void Connect(void* hostReference);
   // Runs the setup window modally. The window is not part of this build yet: it logs that.
   void ShowSetupWindow();
-  std::string GetTimeDisplay();
   // Saves the settings file and every mapping file.
   void SaveSettings();
   // The host lets go of this surface: saves the settings and mapping files and, unless another
   // plug-in instance still runs on them, resets the controllers and stops the MIDI manager.
   void Disconnect();
 
+  // --- Host facade (HostFacade): the connection.
+  CMIDIProcessorPremiere* Processor() const override { return processor.get(); }
+  // Takes a processor or a pipe channel made elsewhere (a test playing the host's part), before
+  // any MIDI or host thread uses this surface.
+  void UseProcessor(std::unique_ptr<CMIDIProcessorPremiere> made);
+  void UsePipe(std::unique_ptr<ZVIPC> made);
+
   // --- Host facade: strips.
-  std::uint32_t ChannelIdForStrip(std::uint32_t strip);
+  std::uint32_t ChannelCount() const override { return channelCount; }
+  void RefreshChannelCount() override;
+  std::uint32_t TrackCount() override;
+  std::uint32_t ChannelIdForStrip(std::uint32_t strip) override;
   std::uint32_t StripForChannelId(std::uint32_t channelId);
-  void SetChannelFaderValue(std::uint32_t strip, float value);
-  float GetChannelPan(std::uint32_t strip);
+  std::uint32_t SelectedChannelId() override;
+  std::uint32_t SelectedStrip() override;
+  void SelectStrip(std::uint32_t strip) override;
+
+  // --- Host facade: fader, pan, encoders.
+  void SetChannelFaderValue(std::uint32_t strip, float value) override;
+  float GetChannelPan(std::uint32_t strip) override;
   // The pan setters leave the pan's name alone: every caller shows its own label, and asking
   // the host for a name on every knob movement only to drop it cost a call and a string.
-  void SetChannelPan(std::uint32_t strip, float value);
-  void SpinChannelPan(std::uint32_t strip, float change);
+  void SetChannelPan(std::uint32_t strip, float value) override;
+  void SpinChannelPan(std::uint32_t strip, float change) override;
   std::string GetComponentParameterName(std::uint32_t component, std::uint32_t parameter,
                                         std::uint32_t channelId);
-  std::string SetEncoderValue(std::uint32_t encoder, float value);
-  float GetEncoderValue(std::uint32_t encoder);
-  std::string SpinEncoder(std::uint32_t encoder, float change);
+  std::string SetEncoderValue(std::uint32_t encoder, float value) override;
+  float GetEncoderValue(std::uint32_t encoder) override;
+  std::string SpinEncoder(std::uint32_t encoder, float change) override;
   void StepComponent(std::uint32_t channelId, bool up);
-  bool GetChannelRecord(std::uint32_t strip);
-  bool GetChannelSolo(std::uint32_t strip);
-  bool GetChannelMute(std::uint32_t strip);
-  std::string GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength);
-  std::string GetChannelName(std::uint32_t strip, std::uint32_t maxLength, bool panLabel);
-  void ToggleAutomationMode(std::int32_t mode);
-  bool IsAutomationMode(std::int32_t mode);
-  // --- Host facade: Lumetri, commands, messages.
-  void SetLumetriValue(const std::string& name, float value);
-  void RefreshLumetriValue(const std::string& name);
-  void GetLumetriRange(const std::string& name, float& minimum, float& maximum);
-  void ExcuteCommand(const std::string& scope, const std::string& commandId);
+
+  // --- Host facade: channel states, names, automation.
+  bool GetChannelRecord(std::uint32_t strip) override;
+  bool GetChannelSolo(std::uint32_t strip) override;
+  bool GetChannelMute(std::uint32_t strip) override;
+  void SwitchChannelState(std::uint32_t strip, std::uint32_t kind, bool on) override;
+  std::string GetChannelNameText(std::uint32_t strip, std::uint32_t maxLength) override;
+  std::string GetChannelName(std::uint32_t strip, std::uint32_t maxLength, bool panLabel) override;
+  std::int32_t StripAutomationMode(std::uint32_t strip) override;
+  void ToggleAutomationMode(std::int32_t mode) override;
+  void ToggleGroupAutomationRead() override;
+  bool IsAutomationMode(std::int32_t mode) override;
+
+  // --- Host facade: selection group.
+  bool InSelectionGroup() const override { return multiSelect; }
+  void StartSelectionGroup() override;
+  void EndSelectionGroup() override;
+  bool IsSelected(std::uint32_t strip) override;
+  void SetSelected(std::uint32_t strip, bool selected) override;
+  // The bits of the selection mask: one per strip and the master once a group was started.
+  std::size_t SelectionMaskBits() const;
+
+  // --- Host facade: clip mixer and channel components.
+  bool ClipMixerShown() override;
+  void ShowClipMixer(bool on) override;
+  bool InComponentMode() const override { return componentMode; }
+  void EnterComponentMode() override;
+  void LeaveComponentMode() override;
+  std::uint32_t ComponentIndex() const { return componentIndex; }
+  bool IsComponentOn(std::uint32_t channelId) override;
+  void SetComponentOn(std::uint32_t channelId, bool on) override;
+  bool SelectedComponentCount(std::uint32_t& count) override;
+
+  // --- Host facade: transport.
+  void RunTransport(Transport function) override;
+  bool TransportStateOn(TransportState state) override;
+  void ShuttleTransport(float amount, float scale, bool modeFlag) override;
+  bool LayerChangeAllowed() override;
+  bool IsRewinding() const override { return rewinding; }
+  bool IsFastForwarding() const override { return fastForwarding; }
+  void MarkWinding(bool forward) override;
+  void ClearWinding() override;
+  std::string GetTimeDisplay() override;
+
+  // --- Host facade: Lumetri.
+  void SetLumetriValue(const std::string& name, float value) override;
+  void RefreshLumetriValue(const std::string& name) override;
+  void GetLumetriRange(const std::string& name, float& minimum, float& maximum) override;
+  std::optional<std::int32_t> ChangeLumetriValue(const std::string& name, float change,
+                                                 float& value) override;
+  std::optional<std::int32_t> ResetLumetriValue(const std::string& name, float& value) override;
+
+  // --- Host facade: commands.
+  void ExcuteCommand(const std::string& scope, const std::string& commandId) override;
+  std::string CommandName(const std::string& commandId) const override;
+  // The host's command table as collected at connection: command id to display name.
+  std::map<std::string, std::string> Commands() const;
+
+  // --- Host facade: messages, the display program, deferred refreshes.
   // "F" + text + "\n" to the display program, unless a shown message still holds it off.
-  void SendInfoMessage(const std::string& text);
+  void SendInfoMessage(const std::string& text) override;
   // Whether SendInfoMessage would pass a line on now: callers skip composing one otherwise
   // (a channel name costs the host several calls).
-  bool InfoMessagesWanted();
+  bool InfoMessagesWanted() override;
   // Sends a line to the display program under the 3-second hold of shown messages.
-  void SendPipeLine(const std::string& line);
-  void ShowMessage(const std::string& text);
+  void SendPipeLine(const std::string& line) override;
+  void ShowMessage(const std::string& text) override;
+  void HoldDisplayLabels() override;
+  void RequestKeyLEDRefresh() override;
+  void RequestDisplayRefresh() override;
+  // Tells every layer observer of a controller's layer or bank change; any thread.
+  void LayerChanged(CMIDIDevice* device, std::uint8_t layer) override;
+  // What the next Idle has to do, and whether a message or value holds the labels off.
+  bool KeyLEDRefreshPending() const { return keyLEDsDirty; }
+  bool MixerRefreshPending() const { return mixerDirty; }
+  bool LayerInfoPending() const { return layerInfoDirty; }
+  bool MessageShowing() const { return messageShown; }
+  std::int64_t MessageTime() const { return messageTime; }
+  bool PipeMessagePending() const { return ipcMessagePending; }
 
   // The host suites of the current connection (all null before Connect).
   HostSuites Suites() const;
@@ -170,77 +244,81 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   // acquire and release of Connect.
   void UseSuites(const HostSuites& suites);
 
-  // --- Host strings. Only a string the editor made is disposed: one MakeHostString answered true
-  // for, or one a host call filled and answered success for; a refused call made none.
+  // --- Host strings.
   std::string HostStringToText(const HostString& string);
-  // Text that is not valid UTF-8 reaches the editor with U+FFFD in place of the bad bytes.
-  bool MakeHostString(const std::string& text, HostString& out);
-  void DisposeHostString(HostString& string);
+  // A host string of the text, held when the editor made one. Text that is not valid UTF-8
+  // reaches the editor with U+FFFD in place of the bad bytes.
+  ScopedHostString MakeHostString(const std::string& text);
 
   // --- Guarded caches.
-  bool FaderCacheValue(std::uint32_t strip, float& value);
+  bool FaderCacheValue(std::uint32_t strip, float& value) override;
   void SetFaderCache(std::uint32_t strip, float value);
   bool PanCacheValue(std::uint32_t strip, float& value);
   void SetPanCache(std::uint32_t strip, float value);
-  bool LumetriCacheValue(const std::string& name, float& value);
-  void SetLumetriCache(const std::string& name, float value);
+  bool LumetriCacheValue(const std::string& name, float& value) override;
+  void SetLumetriCache(const std::string& name, float value) override;
   std::vector<std::pair<std::string, float>> LumetriCacheCopy();
-  // The host's display name of a command, or empty.
-  std::string CommandName(const std::string& commandId) const;
-  bool IsSelected(std::uint32_t strip);
-  void SetSelected(std::uint32_t strip, bool selected);
-  // Gives the selection-group mask `bits` bits; kept bits keep their state.
-  // Takes the track count from the host when its query gives one.
-  void RefreshChannelCount();
-  void ResizeSelectionMask(std::size_t bits);
-
-  std::unique_ptr<ZVIPC> ipc;
-  std::unique_ptr<CMIDIProcessorPremiere> processor;
-  std::uint32_t hostMode = 0;
-  const BasicSuite* basicSuite = nullptr;
-  std::atomic<std::uint32_t> channelOffset{0};
-  std::atomic<std::uint32_t> channelCount{0};
-  std::atomic<bool> multiSelect{false};
-  std::vector<bool> selectionMask;  // guarded by mCacheLock
-  std::atomic<bool> componentMode{false};
-  std::atomic<std::uint32_t> componentIndex{101};
-  std::map<std::string, float> lumetriCache;  // guarded by mCacheLock
-  std::map<std::uint32_t, float> faderCache;  // guarded by mCacheLock
-  std::map<std::uint32_t, float> panCache;    // guarded by mCacheLock
-  std::atomic<bool> rewinding{false};
-  std::atomic<bool> fastForwarding{false};
-  std::atomic<bool> setupOpen{false};
-  std::map<std::string, std::string> commands;  // guarded by mCacheLock
-  std::atomic<std::int64_t> updateChecked{0};
-  std::atomic<bool> mixerDirty{false};
-  std::atomic<bool> keyLEDsDirty{false};
-  std::atomic<bool> layerInfoDirty{false};
-  std::atomic<bool> messageShown{false};
-  std::atomic<std::int64_t> messageTime{0};
-  std::atomic<bool> ipcMessagePending{false};
-  std::atomic<std::int64_t> ipcMessageTime{0};
 
  private:
+  // Tests arrange states no host call leads to directly through this (defined with the tests).
+  friend class SurfaceTestPeer;
+
   // The same with the suites the caller already holds: one copy for the check and the calls.
   std::uint32_t ChannelIdForStrip(const HostSuites& suites, std::uint32_t strip);
+  std::uint32_t StripForChannelId(const HostSuites& suites, std::uint32_t channelId);
+  // Gives the selection-group mask `bits` bits; kept bits keep their state.
+  void ResizeSelectionMask(std::size_t bits);
   void ReleaseHostSuites();
   const void* AcquireSuite(const char* name, std::int32_t version);
+  void ReadCommandTable(const HostSuites& suites);
   void TransportNotification(std::uint32_t kind, bool on);
-  // The selected channel's id, or 0.
-  std::uint32_t SelectedChannelId();
   bool ChannelHasComponent(std::uint32_t channelId, std::uint32_t component);
+  bool ChannelStateOn(std::uint32_t strip, HostChannelState state);
   float ReadPan(std::uint32_t strip);
   // The host's name of a strip's pan, which an encoder in pan mode shows.
   std::string PanName(std::uint32_t strip);
   float ReadLumetri(const std::string& name, float preset);
-  template <class Call>
-  void ForEachMapper(Call call);
   void StopFollowUp();
   // Takes the processor out of the MIDI manager: once this returns, no message reaches the
   // mappers any more (a dispatch running now is waited for).
   void DetachProcessor();
   // Whether no other plug-in instance runs on the MIDI manager.
   bool IsLastMidiUser() const;
+
+  // Set before any thread uses the surface (construction, UsePipe), reset at destruction; read
+  // by the MIDI threads that send to the display program.
+  std::unique_ptr<ZVIPC> ipc;
+  // Set at construction (or UseProcessor) and destroyed with the surface; read by every thread.
+  std::unique_ptr<CMIDIProcessorPremiere> processor;
+  const std::uint32_t hostMode;        // set at construction
+  const BasicSuite* const basicSuite;  // set at construction
+  // Written by the host thread's notifications, read by the facade on every thread.
+  std::atomic<std::uint32_t> channelOffset{0};
+  std::atomic<std::uint32_t> channelCount{0};
+  // Switched by the toggle actions (MIDI threads), read by every thread.
+  std::atomic<bool> multiSelect{false};
+  std::vector<bool> selectionMask;  // guarded by mCacheLock
+  std::atomic<bool> componentMode{false};
+  std::atomic<std::uint32_t> componentIndex{kHostFirstEffectComponent};
+  std::map<std::string, float> lumetriCache;  // guarded by mCacheLock
+  std::map<std::uint32_t, float> faderCache;  // guarded by mCacheLock
+  std::map<std::uint32_t, float> panCache;    // guarded by mCacheLock
+  // Written by the host's transport notifications and the transport actions, read by the lights.
+  std::atomic<bool> rewinding{false};
+  std::atomic<bool> fastForwarding{false};
+  std::atomic<bool> setupOpen{false};           // host thread (the windows)
+  std::map<std::string, std::string> commands;  // guarded by mCacheLock
+  std::atomic<std::int64_t> updateChecked{0};   // host thread (construction, SaveSettings)
+  // Deferred work for Idle (host thread): set by notifications and actions on any thread.
+  std::atomic<bool> mixerDirty{false};
+  std::atomic<bool> keyLEDsDirty{false};
+  std::atomic<bool> layerInfoDirty{false};
+  // A message or value shows on the displays (set on any thread, cleared by Idle).
+  std::atomic<bool> messageShown{false};
+  std::atomic<std::int64_t> messageTime{0};
+  // A line to the display program holds further info lines off (any thread).
+  std::atomic<bool> ipcMessagePending{false};
+  std::atomic<std::int64_t> ipcMessageTime{0};
 
   // Set while this surface holds a share of the process-wide MIDI manager.
   bool mHoldsManagerShare = false;

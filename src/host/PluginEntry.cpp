@@ -404,9 +404,11 @@ TroviaStatus Startup() {
     zv::Log("@@@ ControlSurfacePlugin_Startup() VERSION %s", kVersion);
     PluginState& state = Plugin();
     TroviaStatus status = kStatusOk;
-    state.stringSuite = static_cast<const StringSuite*>(Acquire("ADOBESDK StringSuite", 1, status));
+    state.stringSuite = static_cast<const StringSuite*>(
+        Acquire(TROVIA_STRING_SUITE, TROVIA_STRING_SUITE_VERSION, status));
     if (status != kStatusOk) return status;
-    state.suitesSuite = static_cast<const SPSuitesSuite*>(Acquire("SP Suites Suite", 2, status));
+    state.suitesSuite = static_cast<const SPSuitesSuite*>(
+        Acquire(TROVIA_SUITES_SUITE, TROVIA_SUITES_SUITE_VERSION, status));
     if (status != kStatusOk) return status;
     void* list = nullptr;
     auto add = [&](const char* name, std::int32_t version, const void* table) {
@@ -415,14 +417,14 @@ TroviaStatus Startup() {
     };
     if (state.suitesSuite->NewSuiteList(nullptr, nullptr, &list) == kStatusOk && list) {
       state.suiteList = list;
-      add("ADOBESDK ControlSurfacePlugin Suite", 1, &kPluginSuite);
+      add(TROVIA_PLUGIN_SUITE, TROVIA_PLUGIN_SUITE_VERSION, &kPluginSuite);
     }
-    add("ADOBESDK ControlSurface Suite", 1, &kSurfaceSuite);
-    add("ADOBESDK ControlSurface Suite", 2, &kSurfaceSuite);
-    add("ADOBESDK ControlSurface Command Suite", 1, &kCommandSuite);
-    add("ADOBESDK ControlSurface Transport Suite", 1, &kTransportSuite);
-    add("ADOBESDK ControlSurface Mixer Suite", 2, &kMixerSuite);
-    add("ADOBESDK ControlSurface Lumetri Suite", 1, &kLumetriSuite);
+    add(TROVIA_SURFACE_SUITE, 1, &kSurfaceSuite);
+    add(TROVIA_SURFACE_SUITE, 2, &kSurfaceSuite);
+    add(TROVIA_SURFACE_COMMAND_SUITE, TROVIA_SURFACE_COMMAND_SUITE_VERSION, &kCommandSuite);
+    add(TROVIA_SURFACE_TRANSPORT_SUITE, TROVIA_SURFACE_TRANSPORT_SUITE_VERSION, &kTransportSuite);
+    add(TROVIA_SURFACE_MIXER_SUITE, TROVIA_SURFACE_MIXER_SUITE_VERSION, &kMixerSuite);
+    add(TROVIA_SURFACE_LUMETRI_SUITE, TROVIA_SURFACE_LUMETRI_SUITE_VERSION, &kLumetriSuite);
     return kStatusOk;
   });
 }
@@ -436,7 +438,7 @@ TroviaStatus Shutdown() {
       state.suiteList = nullptr;
     }
     if (state.stringSuite) {
-      state.basicSuite->ReleaseSuite("ADOBESDK StringSuite", 1);
+      state.basicSuite->ReleaseSuite(TROVIA_STRING_SUITE, TROVIA_STRING_SUITE_VERSION);
       state.stringSuite = nullptr;
     }
     CloseLogIfOpen();

@@ -13,10 +13,10 @@
 #include "actions/CMIDISetChannelFaderAction.h"
 #include "actions/CMIDISetChannelPanAction.h"
 #include "actions/CMIDISetLumetriAction.h"
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIHtmlReference.h"
 #include "mapping/DefaultMappings.h"
+#include "mapping/HostFacade.h"
 #include "mapping/NumberParsing.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIControl.h"
@@ -24,7 +24,6 @@
 #include "midi/CMIDIDeviceHandler.h"
 #include "midi/CMIDIManager.h"
 #include "support/AtomicFile.h"
-#include "support/Clock.h"
 #include "support/Log.h"
 #include "support/Settings.h"
 #include "support/UserFiles.h"
@@ -70,8 +69,7 @@ FeedbackRecord PitchBendRecord(std::uint8_t channel, std::uint16_t value14) {
 
 }  // namespace
 
-CMIDI2FunctionMapper::CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* hostObject,
-                                           CMIDIDevice* dev)
+CMIDI2FunctionMapper::CMIDI2FunctionMapper(HostFacade* hostObject, CMIDIDevice* dev)
     : host(hostObject), device(dev) {
   mLedShown.fill(-1);
   InitLayers();
@@ -522,21 +520,14 @@ void CMIDI2FunctionMapper::KeyReleased(std::uint8_t channel, std::uint8_t note,
 
 // --- Layers and banks ---------------------------------------------------------------------------
 
-bool CMIDI2FunctionMapper::HostGateAllows() {
-  TroviaBool allowed = 0;
-  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
-  if (suites.transport && suites.transport->GetState19) {
-    suites.transport->GetState19(suites.transportRef, &allowed);
-  }
-  return allowed != 0;
-}
+bool CMIDI2FunctionMapper::HostGateAllows() { return host && host->LayerChangeAllowed(); }
 
 void CMIDI2FunctionMapper::setLayer(std::uint8_t layer) {
   if (layer == currentLayer) return;
   if (!HostGateAllows()) return;
   zv::Log("CMIDI2FunctionMapper::setLayer() %d %s", layer, device->mName.c_str());
   currentLayer = layer < layerCount ? layer : 0;
-  if (host) host->NotifyLayerChanged(device, currentLayer);
+  if (host) host->LayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
   UpdateController();
@@ -546,7 +537,7 @@ void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
   if (bank == faderBank) return;
   if (!HostGateAllows()) return;
   faderBank = bank;
-  if (host) host->NotifyLayerChanged(device, currentLayer);
+  if (host) host->LayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
   UpdateController();
@@ -555,20 +546,13 @@ void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
 void CMIDI2FunctionMapper::IncrementFaderBank() {
   if (!HostGateAllows()) return;
   std::uint32_t count = 0;
-  const ZelvaneMidi::HostSuites suites = host ? host->Suites() : ZelvaneMidi::HostSuites{};
-  const ControlSurfaceHostMixerSuite* mixer = suites.mixer;
-  if (mixer) {
-    if (mixer->GetTrackCount) mixer->GetTrackCount(suites.mixerRef, &count);
-    std::uint32_t selected = 0;
-    if (host->componentMode && mixer->GetSelectedChannel &&
-        mixer->GetSelectedChannel(suites.mixerRef, &selected) == 0 && selected != 0 &&
-        mixer->GetComponentValue) {
-      std::uint32_t componentCount = 0;
-      if (mixer->GetComponentValue(suites.mixerRef, selected, host->componentIndex,
-                                   &componentCount) == 0 &&
-          componentCount > count) {
-        count = componentCount;
-      }
+  if (host) {
+    count = host->TrackCount();
+    // In component mode the banks also cover the selected channel's component.
+    std::uint32_t componentCount = 0;
+    if (host->InComponentMode() && host->SelectedComponentCount(componentCount) &&
+        componentCount > count) {
+      count = componentCount;
     }
   }
   const std::uint32_t next =
@@ -726,8 +710,7 @@ void CMIDI2FunctionMapper::ShowActionInfo(CMIDIAction* action, float value, bool
       if (const auto handler = device->Handler()) {
         handler->ShowValue(static_cast<std::uint8_t>(at - labels.begin()), text);
       }
-      host->messageTime = zv::GetClock().SteadyNanoseconds();
-      host->messageShown = true;
+      host->HoldDisplayLabels();
     }
   }
 }

@@ -16,9 +16,7 @@
 
 class CMIDIControl;
 class CMIDIDevice;
-namespace ZelvaneMidi {
-class MidiControlSurface;
-}
+class HostFacade;
 
 using BindingList = std::vector<CMIDIActionPtr>;
 
@@ -26,12 +24,13 @@ using BindingList = std::vector<CMIDIActionPtr>;
 // a mixer key list, the current layer and fader bank, and all feedback to the controller.
 // Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
 // dialogs and timers; only the record of the lights shown (mLedLock) and the feedback index
-// (mIndexLock) are locked; the current layer and fader bank are atomic.
+// (mIndexLock) are locked; the current layer and fader bank are atomic. It reaches the editor only
+// through its HostFacade, and other mappers only through the processor's Mappers() snapshot.
 class CMIDI2FunctionMapper {
  public:
   static constexpr std::uint8_t kLayerCount = 8;
 
-  CMIDI2FunctionMapper(ZelvaneMidi::MidiControlSurface* host, CMIDIDevice* device);
+  CMIDI2FunctionMapper(HostFacade* host, CMIDIDevice* device);
   ~CMIDI2FunctionMapper();
   CMIDI2FunctionMapper(const CMIDI2FunctionMapper&) = delete;
   CMIDI2FunctionMapper& operator=(const CMIDI2FunctionMapper&) = delete;
@@ -123,13 +122,13 @@ class CMIDI2FunctionMapper {
   void UpdateSelectLEDs(std::uint32_t channel);
   void UpdateMeterLevels(const std::vector<std::pair<std::uint32_t, float>>& levels);
 
-  ZelvaneMidi::MidiControlSurface* GetHost() const { return host; }
+  HostFacade* GetHost() const { return host; }
   CMIDIDevice* GetDevice() const { return device; }
   bool IsEnabled() const { return enabled; }
 
   std::uint8_t mixerLayer = 0;
-  ZelvaneMidi::MidiControlSurface* host;  // not owned
-  CMIDIDevice* device;                    // not owned
+  HostFacade* host;     // not owned
+  CMIDIDevice* device;  // not owned
   std::string outputPort;
   std::vector<BindingList> layers;
   BindingList keyFunctions;

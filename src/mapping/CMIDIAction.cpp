@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIProcessorPremiere.h"
+#include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/FeedbackRecord.h"
@@ -202,14 +202,15 @@ bool CMIDIAction::HandValueOf(const CMIDIAction* action, std::uint16_t& value) {
 
 namespace {
 
+// Every other controller's mapper first, then the own one unless its controller already shows
+// what it sent.
 template <class Call>
 void ForEachFeedbackMapper(CMIDI2FunctionMapper* own, Call call) {
-  ZelvaneMidi::MidiControlSurface* host = own ? own->GetHost() : nullptr;
-  if (host && host->processor) {
-    const auto mappers = host->processor->Mappers();
-    for (const auto& other : *mappers) {
-      if (other.get() != own) call(*other);
-    }
+  HostFacade* host = own ? own->GetHost() : nullptr;
+  if (CMIDIProcessorPremiere* processor = host ? host->Processor() : nullptr) {
+    processor->ForEachMapper([&](CMIDI2FunctionMapper& other) {
+      if (&other != own) call(other);
+    });
   }
   if (own && !(own->GetDevice() && own->GetDevice()->mEchoesOwnFeedback)) call(*own);
 }

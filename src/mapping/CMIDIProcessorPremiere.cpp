@@ -40,7 +40,7 @@ class CMIDIProcessorPremiere::Dispatch {
   bool mAdmitted = false;
 };
 
-CMIDIProcessorPremiere::CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* hostObject)
+CMIDIProcessorPremiere::CMIDIProcessorPremiere(HostFacade* hostObject)
     : host(hostObject), mMappers(std::make_shared<const MapperList>()) {}
 
 CMIDIProcessorPremiere::~CMIDIProcessorPremiere() = default;
@@ -179,22 +179,20 @@ void CMIDIProcessorPremiere::UpdateDevice(CMIDIDevice* device) {
 
 void CMIDIProcessorPremiere::NotifyChannelState(std::uint32_t channel, std::uint32_t state,
                                                 bool on) {
-  const auto mappers = Mappers();
-  for (const auto& mapper : *mappers) {
+  ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     std::uint32_t relative = 0;
-    if (!mapper->IsEnabled() || !mapper->RelativeChannel(channel, relative)) continue;
-    const CMIDIChannelStateAction probe(mapper.get(), 0, 'K', relative, state);
-    mapper->NotifyMatchingActions(probe, on);
-  }
+    if (!mapper.IsEnabled() || !mapper.RelativeChannel(channel, relative)) return;
+    const CMIDIChannelStateAction probe(&mapper, 0, 'K', relative, state);
+    mapper.NotifyMatchingActions(probe, on);
+  });
 }
 
 void CMIDIProcessorPremiere::NotifyTransport(std::uint32_t index, bool on) {
-  const auto mappers = Mappers();
-  for (const auto& mapper : *mappers) {
-    if (!mapper->IsEnabled()) continue;
-    const CMIDITransportAction probe(mapper.get(), 0, 'K', index);
-    mapper->NotifyMatchingActions(probe, on);
-  }
+  ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
+    if (!mapper.IsEnabled()) return;
+    const CMIDITransportAction probe(&mapper, 0, 'K', index);
+    mapper.NotifyMatchingActions(probe, on);
+  });
 }
 
 void CMIDIProcessorPremiere::NotifyTransportStop(bool on) { NotifyTransport(2, on); }
@@ -214,6 +212,5 @@ void CMIDIProcessorPremiere::Suspend() {
 void CMIDIProcessorPremiere::Resume() { suspended.store(false); }
 
 void CMIDIProcessorPremiere::SaveAllMappings() {
-  const auto mappers = Mappers();
-  for (const auto& mapper : *mappers) mapper->SaveMappingFile();
+  ForEachMapper([](CMIDI2FunctionMapper& mapper) { mapper.SaveMappingFile(); });
 }

@@ -11,15 +11,14 @@
 #include "midi/CMIDIProcessor.h"
 
 class CMIDI2FunctionMapper;
-namespace ZelvaneMidi {
-class MidiControlSurface;
-}
+class HostFacade;
 
 // Runs the bindings: finds (or creates) the mapper of the sending device and calls the bound
 // action. Owns every controller's mapper, so the host object broadcasts host changes through it.
 // Threads: slots 1-6 on the MIDI input or queue thread, 7-8 on device-report threads, 9 and the
 // broadcasts on the host thread; the manager serialises its calls under its processor-list lock.
-// The mapper list is guarded by mMappersLock and walked only through a Mappers() snapshot.
+// The mapper list is guarded by mMappersLock and walked only through a Mappers() snapshot
+// (ForEachMapper), taken under the lock and walked without it: everyone walks it that way.
 // Suspend (user-interface thread) returns once no message handler (slots 1-6) runs any more and
 // none will run a binding until Resume; each handler counts itself in mDispatching (atomics
 // only, no lock or allocation while no one suspends). Called from inside a handler (a binding
@@ -29,7 +28,7 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
  public:
   using MapperList = std::vector<std::shared_ptr<CMIDI2FunctionMapper>>;
 
-  explicit CMIDIProcessorPremiere(ZelvaneMidi::MidiControlSurface* host);
+  explicit CMIDIProcessorPremiere(HostFacade* host);
   ~CMIDIProcessorPremiere() override;
 
   // The device's mapper, created (with its mapping file loaded) on first use.
@@ -37,6 +36,12 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   // The mappers as they are now. The list itself never changes once handed out, and it keeps
   // its mappers alive, so it may be walked without a lock while another thread adds a mapper.
   std::shared_ptr<const MapperList> Mappers() const;
+  // Calls `visit(mapper)` for each mapper of one Mappers() snapshot.
+  template <class Visit>
+  void ForEachMapper(Visit&& visit) const {
+    const auto mappers = Mappers();
+    for (const auto& mapper : *mappers) visit(*mapper);
+  }
 
   void OnControlChange(CMIDIDevice* device, std::uint8_t channel, std::uint8_t controller,
                        std::uint8_t value) override;
@@ -69,7 +74,7 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   void Resume();
   bool IsSuspended() const { return suspended.load(); }
 
-  ZelvaneMidi::MidiControlSurface* host;  // not owned
+  HostFacade* host;  // not owned
   std::atomic<CMIDI2FunctionMapper*> currentMapper{nullptr};
   std::atomic<bool> infoClient{false};
 

@@ -12,9 +12,9 @@ void ActionFixture::SetUp() {
   surface->SetChannelCount(5);  // the editor's four audio tracks and the master
   auto recordingPipe = std::make_unique<RecordingPipe>();
   pipe = recordingPipe.get();
-  surface->ipc = std::move(recordingPipe);
-  surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
-  processor = surface->processor.get();
+  surface->UsePipe(std::move(recordingPipe));
+  surface->UseProcessor(std::make_unique<CMIDIProcessorPremiere>(surface.get()));
+  processor = surface->Processor();
   editor.SetEcho(false);
   NewCalls();
 }

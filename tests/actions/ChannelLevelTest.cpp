@@ -70,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelFixture, FaderLevelGoesToTheInfoClientAndHoldsTheLabels) {
   CMIDIDevice& device = Add("Faders", 'X', "C 16 chfader 3");
-  surface->messageShown = false;
+  ZelvaneMidi::SurfaceTestPeer::MessageShown(*surface) = false;
   Control(device, 16, 100);
   EXPECT_EQ(Handler(device).values, std::vector<std::string>{"10=1.25"});
-  EXPECT_TRUE(surface->messageShown);
+  EXPECT_TRUE(surface->MessageShowing());
   EXPECT_EQ(NewPipeLines(), std::vector<std::string>{"FVolume Audio 3 : 1.25\n"});
 }
 
@@ -310,11 +310,11 @@ TEST_F(LevelFixture, PanResetCentresAndFeedbackReadsTheHost) {
 TEST_F(LevelFixture, EncoderSetsPanAndShowsTheHostsText) {
   CMIDIDevice& device = Add("Knobs", 'X', "C 16 chencoder 2\nC 17 chencoder 0");
   CMIDIDevice& other = Add("Other", 'X', "C 30 chencoder 2");
-  surface->messageShown = false;
+  ZelvaneMidi::SurfaceTestPeer::MessageShown(*surface) = false;
   Control(device, 16, 127);
   EXPECT_EQ(Pan(1), 1.0f);
   EXPECT_EQ(Handler(device).values, std::vector<std::string>{"1=Pan"});  // logical channel - 1
-  EXPECT_TRUE(surface->messageShown);
+  EXPECT_TRUE(surface->MessageShowing());
   EXPECT_EQ(NewPipeLines(), std::vector<std::string>{"FPan 2 : Pan\n"});
   EXPECT_EQ(Sent(other), std::vector<std::string>{"CC 30=127"});
   EXPECT_EQ(Sent(device), std::vector<std::string>{"CC 16=127"});
@@ -330,8 +330,7 @@ TEST_F(LevelFixture, EncoderSetsPanAndShowsTheHostsText) {
 TEST_F(LevelFixture, EncoderStepsAComponentParameterInComponentMode) {
   CMIDIDevice& device = Add("Knobs", 'X', "C 16 chencoder 1\nC 17 chencoder 2");
   Editor([](EditorState& s) { s.selected = EditorState::TrackId(0); });
-  surface->componentMode = true;
-  surface->componentIndex = 101;
+  surface->EnterComponentMode();  // on component 101
   EXPECT_EQ(Binding(device, 16).DisplayName(), "Track EQ");
   EXPECT_EQ(Binding(device, 17).DisplayName(), "Mid Gain");
 
@@ -346,7 +345,7 @@ TEST_F(LevelFixture, EncoderStepsAComponentParameterInComponentMode) {
   // Encoder 1 steps through the components: only the new component's name is shown.
   Handler(device).Clear();
   Delta(device, 16, 1);
-  EXPECT_EQ(surface->componentIndex, 102u);
+  EXPECT_EQ(surface->ComponentIndex(), 102u);
   EXPECT_EQ(NewPipeLines(), std::vector<std::string>{"FDynamics\n"});
   EXPECT_THAT(Handler(device).values, IsEmpty());
   EXPECT_THAT(Sent(device), IsEmpty());

@@ -181,7 +181,7 @@ TEST_F(ChannelStateTest, SelectChoosesTheEditorTrackAndLightsOnlyItsButton) {
 
 TEST_F(ChannelStateTest, SelectInASelectionGroupFlipsTheGroupBitsInstead) {
   CMIDIDevice& desk = Desk("K 24 chstate 1 Select\nK 25 chstate 2 Select", {24, 25});
-  surface->multiSelect = true;
+  ZelvaneMidi::SurfaceTestPeer::MultiSelect(*surface) = true;
 
   Press(desk, 24);
   PressAndClear(desk, 25);
@@ -274,7 +274,8 @@ TEST_F(ChannelStateTest, AutomationToggleWithoutSelectedTrackAsksForOne) {
   CMIDIDevice& desk = Desk("K 75 toggle AutomationWrite\nK 42 toggle ComponentBypass", {});
   NewPipeLines();
   for (const std::uint8_t note : {75, 42}) {
-    surface->ipcMessagePending = false;  // a shown message holds the next one back for 3 s
+    ZelvaneMidi::SurfaceTestPeer::IpcMessagePending(*surface) =
+        false;  // a shown message holds the next one back for 3 s
     Press(desk, note);
     EXPECT_TRUE(Has(NewPipeLines(), kSelectMessage)) << "note " << int(note);
   }
@@ -316,18 +317,18 @@ TEST_F(ChannelStateTest, SelectionGroupSizesItsMaskToTheStripsAndKeepsItWhenOff)
   surface->SetChannelCount(7);  // six strips and the master
 
   PressAndClear(desk, 79);
-  EXPECT_TRUE(surface->multiSelect);
-  EXPECT_EQ(surface->channelCount, 6u);
-  EXPECT_EQ(surface->selectionMask.size(), 7u);
-  EXPECT_TRUE(surface->keyLEDsDirty);
+  EXPECT_TRUE(surface->InSelectionGroup());
+  EXPECT_EQ(surface->ChannelCount(), 6u);
+  EXPECT_EQ(surface->SelectionMaskBits(), 7u);
+  EXPECT_TRUE(surface->KeyLEDRefreshPending());
   EXPECT_EQ(Led(desk, 79), 127u);
 
   surface->SetSelected(3, true);
-  surface->keyLEDsDirty = false;
+  ZelvaneMidi::SurfaceTestPeer::KeyLEDsDirty(*surface) = false;
   PressAndClear(desk, 79);
-  EXPECT_FALSE(surface->multiSelect);
+  EXPECT_FALSE(surface->InSelectionGroup());
   EXPECT_TRUE(surface->IsSelected(3));
-  EXPECT_TRUE(surface->keyLEDsDirty);
+  EXPECT_TRUE(surface->KeyLEDRefreshPending());
   EXPECT_EQ(Led(desk, 79), 0u);
 }
 
@@ -337,28 +338,28 @@ TEST_F(ChannelStateTest, ComponentModeIsRefusedInTheClipMixer) {
   NewPipeLines();
 
   PressAndClear(desk, 44);
-  EXPECT_FALSE(surface->componentMode);
+  EXPECT_FALSE(surface->InComponentMode());
   EXPECT_TRUE(Has(NewPipeLines(), kClipMixerMessage));
-  EXPECT_TRUE(surface->mixerDirty);
-  EXPECT_TRUE(surface->layerInfoDirty);
+  EXPECT_TRUE(surface->MixerRefreshPending());
+  EXPECT_TRUE(surface->LayerInfoPending());
   EXPECT_EQ(Led(desk, 44), 0u);
 
   Editor([](EditorState& s) { s.clipMixer = false; });
-  surface->componentIndex = 205;
+  ZelvaneMidi::SurfaceTestPeer::ComponentIndex(*surface) = 205;
   PressAndClear(desk, 44);
-  EXPECT_TRUE(surface->componentMode);
-  EXPECT_EQ(surface->componentIndex, 101u);
+  EXPECT_TRUE(surface->InComponentMode());
+  EXPECT_EQ(surface->ComponentIndex(), 101u);
   EXPECT_EQ(Led(desk, 44), 127u);
 
   PressAndClear(desk, 44);
-  EXPECT_FALSE(surface->componentMode);
+  EXPECT_FALSE(surface->InComponentMode());
 }
 
 TEST_F(ChannelStateTest, ClipMixerToggleSwitchesTheEditorBothWays) {
   CMIDIDevice& desk = Desk("K 51 toggle clipMixerMode", {51});
   PressAndClear(desk, 51);
   EXPECT_TRUE(Editor([](EditorState& s) { return s.clipMixer; }));
-  EXPECT_TRUE(surface->keyLEDsDirty);
+  EXPECT_TRUE(surface->KeyLEDRefreshPending());
   EXPECT_EQ(Led(desk, 51), 127u);
   PressAndClear(desk, 51);
   EXPECT_FALSE(Editor([](EditorState& s) { return s.clipMixer; }));
@@ -368,7 +369,7 @@ TEST_F(ChannelStateTest, ClipMixerToggleSwitchesTheEditorBothWays) {
 TEST_F(ChannelStateTest, ComponentBypassSwitchesTheSelectedTracksComponent) {
   CMIDIDevice& desk = Desk("K 42 toggle ComponentBypass", {42});
   Select(1);
-  surface->componentIndex = 102;
+  ZelvaneMidi::SurfaceTestPeer::ComponentIndex(*surface) = 102;
   const auto on = [&] {
     return Editor([](EditorState& s) { return s.tracks[1].components.at(102).on; });
   };

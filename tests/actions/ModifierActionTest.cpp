@@ -156,7 +156,7 @@ TEST_F(ModifierTest, LedsFollowTheStateOnEveryController) {
     EXPECT_EQ(own[i].value, lit[i]) << "LED " << +a.mLedControls[i];
   }
   EXPECT_TRUE(Handler(b).batches.empty());
-  EXPECT_TRUE(surface->keyLEDsDirty);
+  EXPECT_TRUE(surface->KeyLEDRefreshPending());
 
   surface->Idle();
   ASSERT_FALSE(Handler(b).batches.empty());
@@ -165,7 +165,7 @@ TEST_F(ModifierTest, LedsFollowTheStateOnEveryController) {
   EXPECT_EQ(other[0].kind, FeedbackRecord::kControlChange);
   EXPECT_EQ(other[0].value, 127u);  // ShiftLock shows Shift held on the other controller
   EXPECT_EQ(other[1].value, 0u);
-  EXPECT_FALSE(surface->keyLEDsDirty);
+  EXPECT_FALSE(surface->KeyLEDRefreshPending());
 
   NoteOff(a, 60);
   EXPECT_EQ(Handler(a).batches.back()[0].value, 0u);

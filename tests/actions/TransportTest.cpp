@@ -133,8 +133,8 @@ TEST_F(TransportTest, RewindWindsWhileHeldAndStaysLitUntilStop) {
 
   NoteOn(desk, 91);
   EXPECT_TRUE(Transport().rewinding);
-  EXPECT_TRUE(surface->rewinding);
-  EXPECT_TRUE(surface->keyLEDsDirty);
+  EXPECT_TRUE(surface->IsRewinding());
+  EXPECT_TRUE(surface->KeyLEDRefreshPending());
 
   NoteOff(desk, 91);
   EXPECT_FALSE(Transport().rewinding);
@@ -144,7 +144,7 @@ TEST_F(TransportTest, RewindWindsWhileHeldAndStaysLitUntilStop) {
   EXPECT_EQ(Handler(desk).AllRecords(), lit);
 
   Press(desk, 93);
-  EXPECT_FALSE(surface->rewinding);
+  EXPECT_FALSE(surface->IsRewinding());
   EXPECT_TRUE(Transport().stopped);
 }
 
@@ -152,7 +152,7 @@ TEST_F(TransportTest, ForwardControlValueZeroReleasesIt) {
   CMIDIDevice& desk = Desk("C 30 transport Forward");
   Control(desk, 30, 127);
   EXPECT_TRUE(Transport().forwarding);
-  EXPECT_TRUE(surface->fastForwarding);
+  EXPECT_TRUE(surface->IsFastForwarding());
   Control(desk, 30, 64);  // 0.0 on the pan curve
   EXPECT_FALSE(Transport().forwarding);
 }
@@ -177,8 +177,8 @@ TEST_P(WindTest, MarkerAndNudgeTogglesTurnWindingIntoCommands) {
   NoteOn(desk, 91);
 
   EXPECT_EQ(Executed(), std::vector<std::string>{c.command});
-  EXPECT_FALSE(surface->rewinding);
-  EXPECT_FALSE(surface->fastForwarding);
+  EXPECT_FALSE(surface->IsRewinding());
+  EXPECT_FALSE(surface->IsFastForwarding());
   EXPECT_FALSE(Transport().rewinding || Transport().forwarding);
 }
 
@@ -382,8 +382,10 @@ TEST_F(TransportTest, CommandShortLabelIsTheEndOfTheHostsName) {
   CMIDIDevice& desk = Desk(
       "K 80 command global cmd.file.save\nK 81 command global cmd.clip.long\n"
       "K 82 command global cmd.not.listed\nK 83 command global cmd.two~words");
-  surface->commands["cmd.clip.long"] = "Speed Duration";  // 14 characters
-  surface->commands["cmd.two words"] = "Two Words";       // the file writes the blank as "~"
+  ZelvaneMidi::SurfaceTestPeer::AddCommand(*surface, "cmd.clip.long",
+                                           "Speed Duration");  // 14 characters
+  ZelvaneMidi::SurfaceTestPeer::AddCommand(*surface, "cmd.two words",
+                                           "Two Words");  // the file writes the blank as "~"
   const struct {
     std::uint8_t note;
     const char* shortLabel;

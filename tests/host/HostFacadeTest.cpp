@@ -128,8 +128,8 @@ TEST_F(HostFacadeTest, TextFromTheHostIsWellFormedUtf8) {
   device.mType = 'X';
   device.SetHandler(std::make_unique<TimeDisplayHandler>(&device));
   auto& handler = static_cast<TimeDisplayHandler&>(*device.Handler());
-  surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
-  surface->processor->GetMapper(&device);
+  surface->UseProcessor(std::make_unique<CMIDIProcessorPremiere>(surface.get()));
+  surface->Processor()->GetMapper(&device);
 
   struct Case {
     const char* what;
@@ -158,7 +158,7 @@ TEST_F(HostFacadeTest, TextFromTheHostIsWellFormedUtf8) {
     EXPECT_EQ(handler.times, std::vector<std::string>{"01 " + c.time}) << c.what;
     editor.DisposeString(string);
   }
-  surface->processor.reset();
+  surface->UseProcessor(nullptr);
   EXPECT_EQ(editor.Errors(), 0);
 }
 
@@ -226,17 +226,17 @@ TEST_F(HostFacadeTest, RefusedCallsLeaveNoStringToDispose) {
        [&] { return surface->GetComponentParameterName(101, 0, EditorState::TrackId(0)); }, ""},
       {"Mixer.GetComponentName",
        [&] {
-         surface->componentMode = true;
+         surface->EnterComponentMode();
          const std::string name = surface->GetChannelName(1, 12, true);
-         surface->componentMode = false;
+         surface->LeaveComponentMode();
          return name;
        },
        ""},
       {"Mixer.GetParameterShortName",
        [&] {
-         surface->componentMode = true;
+         surface->EnterComponentMode();
          const std::string name = surface->GetChannelName(2, 6, true);
-         surface->componentMode = false;
+         surface->LeaveComponentMode();
          return name;
        },
        ""},

@@ -218,7 +218,7 @@ TEST_F(SurfaceStressTest, HostThreadHotPlugReconnectsAndASecondInstanceTogether)
   // The first instance still runs on the manager the second one left.
   EXPECT_EQ(CMIDIManager::Shares(), 1);
   ASSERT_NE(CMIDIManager::PeekInstance(), nullptr);
-  EXPECT_GE(first->processor->Mappers()->size(), static_cast<std::size_t>(kDevices));
+  EXPECT_GE(first->Processor()->Mappers()->size(), static_cast<std::size_t>(kDevices));
   first->Disconnect();
   first.reset();
   EXPECT_EQ(CMIDIManager::Shares(), 0);
@@ -259,7 +259,7 @@ TEST_F(SurfaceStressTest, LayerObserversComeAndGoWhileControllersSwitchLayers) {
   });
   // The host thread's own layer changes (the setup window's layer buttons).
   while (playing > 0) {
-    surface->NotifyLayerChanged(nullptr, 0);
+    surface->LayerChanged(nullptr, 0);
     std::this_thread::yield();
   }
   for (auto& player : players) player.join();
@@ -282,7 +282,7 @@ TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   AddDesks(kDevices, inputs, outputs, LayerSwitchingMapping());
   auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
   surface->Connect(editor.HostReference());
-  CMIDIProcessorPremiere& bindings = *surface->processor;
+  CMIDIProcessorPremiere& bindings = *surface->Processor();
   std::atomic<int> faults{0};
   std::atomic<bool> suspendedNow{false};
   WatchingObserver watch(faults);

@@ -383,17 +383,17 @@ class HostSimTransportSuiteTest : public HostSimSuitesTest {
 };
 
 TEST_F(HostSimTransportSuiteTest, StopStateAnswersTrueOnlyWhileTheTransportStands) {
-  EXPECT_TRUE(State(transport->GetState19));
-  EXPECT_FALSE(State(transport->GetState20));
-  ASSERT_EQ(transport->Fn6(transportRef), 0);  // play
-  EXPECT_FALSE(State(transport->GetState19));
-  EXPECT_TRUE(State(transport->GetState20));
-  EXPECT_FALSE(State(transport->GetState18));
-  ASSERT_EQ(transport->Fn7(transportRef), 0);  // record
-  EXPECT_TRUE(State(transport->GetState18));
-  ASSERT_EQ(transport->Fn5(transportRef), 0);  // stop
-  EXPECT_TRUE(State(transport->GetState19));
-  EXPECT_FALSE(State(transport->GetState18));
+  EXPECT_TRUE(State(transport->GetStopState));
+  EXPECT_FALSE(State(transport->GetPlayState));
+  ASSERT_EQ(transport->Play(transportRef), 0);
+  EXPECT_FALSE(State(transport->GetStopState));
+  EXPECT_TRUE(State(transport->GetPlayState));
+  EXPECT_FALSE(State(transport->GetRecordState));
+  ASSERT_EQ(transport->Record(transportRef), 0);
+  EXPECT_TRUE(State(transport->GetRecordState));
+  ASSERT_EQ(transport->Stop(transportRef), 0);
+  EXPECT_TRUE(State(transport->GetStopState));
+  EXPECT_FALSE(State(transport->GetRecordState));
 
   // Each changed state is reported with the plug-in's transport notification number.
   std::vector<std::pair<int, float>> reported;
@@ -407,13 +407,13 @@ TEST_F(HostSimTransportSuiteTest, TimeDisplayRunsWithTheSimulatedClockAtTheTrans
   EXPECT_EQ(Time(), "00:00:00:00");
   editor.WithState([](EditorState& state) { state.Advance(2.0); });
   EXPECT_EQ(Time(), "00:00:00:00");  // stopped
-  transport->Fn6(transportRef);
+  transport->Play(transportRef);
   editor.WithState([](EditorState& state) { state.Advance(61.5); });
   EXPECT_EQ(Time(), "00:01:01:12");
   ASSERT_EQ(transport->Shuttle(transportRef, 16.0f, 32.0f, 1), 0);  // half speed backwards
   editor.WithState([](EditorState& state) { state.Advance(3.0); });
   EXPECT_EQ(Time(), "00:01:00:00");
-  transport->Fn12(transportRef);  // go to start
+  transport->GoToStart(transportRef);
   EXPECT_EQ(Time(), "00:00:00:00");
 }
 

@@ -25,7 +25,7 @@ void RecordingHandler::Clear() {
 }
 
 FakeHost::FakeHost() {
-  transport.GetState19 = [](void* ref, TroviaBool* out) -> TroviaStatus {
+  transport.GetStopState = [](void* ref, TroviaBool* out) -> TroviaStatus {
     ++Host(ref).gateQueries;
     *out = Host(ref).gate ? 1 : 0;
     return 0;
@@ -56,9 +56,9 @@ void EngineFixture::SetUp() {
   surface->UseSuites(suites);
   auto recordingPipe = std::make_unique<RecordingPipe>();
   pipe = recordingPipe.get();
-  surface->ipc = std::move(recordingPipe);
-  surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
-  processor = surface->processor.get();
+  surface->UsePipe(std::move(recordingPipe));
+  surface->UseProcessor(std::make_unique<CMIDIProcessorPremiere>(surface.get()));
+  processor = surface->Processor();
 }
 
 void EngineFixture::TearDown() {

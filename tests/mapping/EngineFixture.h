@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SurfaceTestPeer.h"
 #include "TestFolders.h"
 #include "host/MidiControlSurface.h"
 #include "ipc/ZVIPC.h"

@@ -96,7 +96,7 @@ TEST_F(MapperTest, IncrementFaderBankWrapsAtTheChannelCount) {
 
   // In component mode the selected channel's count wins when it is larger.
   mapper->faderBank = 2;
-  surface->componentMode = true;
+  surface->EnterComponentMode();
   fake.selectedChannel = 7;
   fake.componentCount = 40;
   mapper->IncrementFaderBank();
@@ -250,8 +250,8 @@ TEST_F(MapperTest, ActionInfoGoesToTheDisplayProgramUnlessAMessageHoldsIt) {
   EXPECT_EQ(pipe->lines[1].substr(0, 1), "L");  // the layer information, once
   EXPECT_TRUE(mapper->infoSent);
 
-  surface->ipcMessagePending = true;
-  surface->ipcMessageTime = clock.SteadyNanoseconds();
+  ZelvaneMidi::SurfaceTestPeer::IpcMessagePending(*surface) = true;
+  ZelvaneMidi::SurfaceTestPeer::IpcMessageTime(*surface) = clock.SteadyNanoseconds();
   clock.Advance(3'000'000'000);
   mapper->ShowActionInfo(nullptr, 0.0f, false);
   EXPECT_EQ(pipe->lines.size(), 2u);  // still held at exactly 3 s
@@ -259,7 +259,7 @@ TEST_F(MapperTest, ActionInfoGoesToTheDisplayProgramUnlessAMessageHoldsIt) {
   mapper->ShowActionInfo(nullptr, 0.0f, false);
   ASSERT_EQ(pipe->lines.size(), 3u);
   EXPECT_EQ(pipe->lines[2], "FController: No Action\n");
-  EXPECT_FALSE(surface->ipcMessagePending);
+  EXPECT_FALSE(surface->PipeMessagePending());
 }
 
 TEST_F(MapperTest, ValueShowsOnTheStripOfItsControl) {
@@ -269,8 +269,8 @@ TEST_F(MapperTest, ValueShowsOnTheStripOfItsControl) {
   mapper->ApplyLine("C 21 chencoder 2");
   mapper->ShowActionInfo(mapper->FindControlAction(0, 21), 0.25f, true);
   EXPECT_EQ(handler->values, std::vector<std::string>{"1=0.25"});
-  EXPECT_TRUE(surface->messageShown);
-  EXPECT_EQ(surface->messageTime, 5'000);
+  EXPECT_TRUE(surface->MessageShowing());
+  EXPECT_EQ(surface->MessageTime(), 5'000);
 }
 
 TEST_F(MapperTest, CopyOperationsShareTheBinding) {

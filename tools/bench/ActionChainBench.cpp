@@ -130,7 +130,7 @@ void RunGenericCase(benchmark::State& state, const GenericCase& c) {
                      "after " + std::to_string(kReportLimit.count()) +
                      " ms; measured all the same");
   }
-  if (c.infoClient) rig.surface->ipc = std::make_unique<NullPipe>();
+  if (c.infoClient) rig.surface->UsePipe(std::make_unique<NullPipe>());
 
   // The chain must really work before it is timed: 7440 is -10 dB on the standard curve, and
   // every controller's motor fader is told where strip 1 now stands.

@@ -94,8 +94,8 @@ bool BenchRig::WaitForReport(std::chrono::milliseconds limit) {
 }
 
 CMIDI2FunctionMapper* BenchRig::Mapper(std::size_t i) const {
-  if (!surface || !surface->processor) return nullptr;
-  const auto mappers = surface->processor->Mappers();
+  if (!surface || !surface->Processor()) return nullptr;
+  const auto mappers = surface->Processor()->Mappers();
   for (const auto& mapper : *mappers) {
     if (mapper->GetDevice() == mDevices[i]) return mapper.get();
   }

@@ -200,15 +200,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(2, &kBasic);
     surface->Connect(editor.HostReference());  // reads the command list
-    for (const auto& [id, name] : surface->commands) {
+    for (const auto& [id, name] : surface->Commands()) {
       CheckText(id, "a command id");
       CheckText(name, "a command name");
     }
     surface->SetChannelCount(5);
-    surface->ipc = std::make_unique<CheckingPipe>();
-    surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
-    surface->processor->infoClient = true;
-    CMIDI2FunctionMapper& mapper = *surface->processor->GetMapper(&device);
+    surface->UsePipe(std::make_unique<CheckingPipe>());
+    surface->UseProcessor(std::make_unique<CMIDIProcessorPremiere>(surface.get()));
+    surface->Processor()->infoClient = true;
+    CMIDI2FunctionMapper& mapper = *surface->Processor()->GetMapper(&device);
     std::istringstream lines(kMapping);
     mapper.ReadMapping(lines);
 
@@ -221,7 +221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(surface->GetTimeDisplay(), "the time display text");
 
     for (const bool components : {false, true}) {
-      surface->componentMode = components;
+      if (components) {
+        surface->EnterComponentMode();
+      } else {
+        surface->LeaveComponentMode();
+      }
       for (std::uint32_t strip = 0; strip <= 4; ++strip) {
         for (const std::uint32_t length : {6u, 10u, 100u}) {
           CheckText(surface->GetChannelName(strip, length, components), "a channel name");
@@ -229,12 +233,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       mapper.UpdateDisplayLabels();
       mapper.SendLayerInfo();
-      surface->processor->OnControlChange(&device, 0, 1, 100);
-      surface->processor->OnControlDelta(&device, 0, 5, 1);
-      surface->processor->OnNoteOn(&device, 0, 7, 127);
-      surface->processor->OnNoteOff(&device, 0, 7, 0);
+      surface->Processor()->OnControlChange(&device, 0, 1, 100);
+      surface->Processor()->OnControlDelta(&device, 0, 5, 1);
+      surface->Processor()->OnNoteOn(&device, 0, 7, 127);
+      surface->Processor()->OnNoteOff(&device, 0, 7, 0);
     }
-    surface->processor->OnNoteOn(&device, 0, 8, 127);
+    surface->Processor()->OnNoteOn(&device, 0, 8, 127);
     surface.reset();
   }
   gEditor = nullptr;

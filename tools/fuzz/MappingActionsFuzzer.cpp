@@ -284,9 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(2, editor.Basic());
     surface->Connect(editor.HostReference());
     surface->SetChannelCount(5);  // the editor's four audio tracks and the master
-    surface->ipc = std::make_unique<NullPipe>();
-    surface->processor = std::make_unique<CMIDIProcessorPremiere>(surface.get());
-    CMIDIProcessorPremiere& processor = *surface->processor;
+    surface->UsePipe(std::make_unique<NullPipe>());
+    surface->UseProcessor(std::make_unique<CMIDIProcessorPremiere>(surface.get()));
+    CMIDIProcessorPremiere& processor = *surface->Processor();
     for (auto& device : devices) processor.GetMapper(device.get());
 
     CMIDIDevice* device = devices.front().get();

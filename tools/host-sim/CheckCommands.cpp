@@ -11,6 +11,7 @@
 
 #include "Format.h"
 #include "HostEventCommands.h"
+#include "HostWords.h"
 
 namespace hostsim {
 namespace {
@@ -21,8 +22,6 @@ struct Finding {
   std::string detail;
 };
 using Check = std::function<Finding(Simulator&, bool negated)>;
-
-const char* const kModes[] = {"off", "read", "latch", "touch", "write"};
 
 // How long an expected message may take to arrive from a sending thread of the plug-in.
 constexpr std::chrono::milliseconds kSentWait{2000};
@@ -195,14 +194,16 @@ Check ReadCheck(ScriptArgs& args) {
   if (kind == "automation") {
     const TrackRef track = args.Track("track");
     const std::string word = args.Word("mode");
-    const auto found = std::find(std::begin(kModes), std::end(kModes), word);
-    if (found == std::end(kModes)) args.Error("unknown automation mode \"" + word + "\"");
-    const auto mode = static_cast<std::int32_t>(found - std::begin(kModes));
+    std::int32_t mode = 0;
+    if (!NumberOf(kAutomationWords, word, mode)) {
+      args.Error("unknown automation mode \"" + word + "\"");
+    }
     return [track, mode](Simulator& sim, bool) {
       const std::uint32_t id = HostEventCommands::ChannelId(sim, track);
       const std::int32_t actual =
           sim.Editor().WithState([&](EditorState& state) { return state.Channel(id)->automation; });
-      const std::string name = actual >= 0 && actual <= 4 ? kModes[actual] : std::to_string(actual);
+      const char* const seen = WordOf(kAutomationWords, actual);
+      const std::string name = seen ? seen : std::to_string(actual);
       return Finding{actual == mode, "automation " + track.Text() + " is " + name};
     };
   }
@@ -348,10 +349,11 @@ Check ReadCheck(ScriptArgs& args) {
 }
 
 std::string ChannelLine(const EditorState& state, const EditorChannel& c) {
+  const char* const automation = WordOf(kAutomationWords, c.automation);
   std::string line = state.Label(c.id) + " " + Quote(c.name) + " fader " + FormatFloat(c.faderDb) +
                      " dB, pan " + FormatFloat(c.pan) + ", mute " + OnOffText(c.mute) + ", solo " +
                      OnOffText(c.solo) + ", record " + OnOffText(c.record) + ", automation " +
-                     (c.automation >= 0 && c.automation <= 4 ? kModes[c.automation] : "?");
+                     (automation ? automation : "?");
   for (const auto& [number, component] : c.components) {
     line += "\n    " + std::to_string(number) + " " + Quote(component.name) +
             (component.on ? "" : " (off)") + ":";

@@ -110,7 +110,7 @@ std::string EditorState::Label(std::uint32_t id) const {
 bool EditorState::HasComponent(std::uint32_t id, std::uint32_t component) const {
   const EditorChannel* channel = Channel(id);
   if (!channel) return false;
-  return component == kGainComponent || component == kPanComponent ||
+  return component == kHostComponentVolume || component == kHostComponentPan ||
          channel->components.count(component) > 0;
 }
 
@@ -118,10 +118,10 @@ std::optional<float> EditorState::Parameter(std::uint32_t id, std::uint32_t comp
                                             std::uint32_t parameter) const {
   const EditorChannel* channel = Channel(id);
   if (!channel) return std::nullopt;
-  if (component == kGainComponent) {
+  if (component == kHostComponentVolume) {
     return parameter == 0 ? std::optional<float>(channel->faderDb) : std::nullopt;
   }
-  if (component == kPanComponent) {
+  if (component == kHostComponentPan) {
     return parameter == 0 ? std::optional<float>(channel->pan) : std::nullopt;
   }
   const auto it = channel->components.find(component);
@@ -135,12 +135,12 @@ bool EditorState::SetParameter(std::uint32_t id, std::uint32_t component, std::u
                                float value) {
   EditorChannel* channel = Channel(id);
   if (!channel || std::isnan(value)) return false;
-  if (component == kGainComponent) {
+  if (component == kHostComponentVolume) {
     if (parameter != 0) return false;
     channel->faderDb = value;
     return true;
   }
-  if (component == kPanComponent) {
+  if (component == kHostComponentPan) {
     if (parameter != 0) return false;
     channel->pan = std::clamp(value, 0.0f, 1.0f);
     return true;
@@ -156,10 +156,10 @@ std::optional<std::string> EditorState::ParameterName(std::uint32_t id, std::uin
                                                       std::uint32_t parameter) const {
   const EditorChannel* channel = Channel(id);
   if (!channel) return std::nullopt;
-  if (component == kGainComponent) {
+  if (component == kHostComponentVolume) {
     return parameter == 0 ? std::optional<std::string>("Volume") : std::nullopt;
   }
-  if (component == kPanComponent) {
+  if (component == kHostComponentPan) {
     return parameter == 0 ? std::optional<std::string>("Pan") : std::nullopt;
   }
   const auto it = channel->components.find(component);
@@ -173,8 +173,8 @@ std::optional<std::string> EditorState::ComponentName(std::uint32_t id,
                                                       std::uint32_t component) const {
   const EditorChannel* channel = Channel(id);
   if (!channel) return std::nullopt;
-  if (component == kGainComponent) return std::string("Volume");
-  if (component == kPanComponent) return std::string("Panner");
+  if (component == kHostComponentVolume) return std::string("Volume");
+  if (component == kHostComponentPan) return std::string("Panner");
   const auto it = channel->components.find(component);
   if (it == channel->components.end()) return std::nullopt;
   return it->second.name;
@@ -209,36 +209,36 @@ void EditorState::Advance(double seconds) {
 bool EditorState::TransportAction(int function) {
   TransportState& t = transport;
   switch (function) {
-    case 1:
+    case kHostTransportStartRewind:
       t.rewinding = true;
       t.forwarding = false;
       break;
-    case 2:
+    case kHostTransportStopRewind:
       t.rewinding = false;
       break;
-    case 3:
+    case kHostTransportStartForward:
       t.forwarding = true;
       t.rewinding = false;
       break;
-    case 4:
+    case kHostTransportStopForward:
       t.forwarding = false;
       break;
-    case 5:
+    case kHostTransportStop:
       t = TransportState{true, false, false, false, t.cycle, false, false, 0.0};
       break;
-    case 6:
+    case kHostTransportPlay:
       t = TransportState{false, true, t.recording, false, t.cycle, false, false, 0.0};
       break;
-    case 7:
+    case kHostTransportRecord:
       t = TransportState{false, true, true, false, t.cycle, false, false, 0.0};
       break;
-    case 8:
+    case kHostTransportPause:
       t = TransportState{true, false, false, true, t.cycle, false, false, 0.0};
       break;
-    case 9:
+    case kHostTransportCycle:
       t.cycle = !t.cycle;
       break;
-    case 10: {
+    case kHostTransportPreviousEdit: {
       double target = 0.0;
       for (const double point : editPoints) {
         if (point < position - 1e-9) target = point;
@@ -246,7 +246,7 @@ bool EditorState::TransportAction(int function) {
       position = target;
       break;
     }
-    case 11: {
+    case kHostTransportNextEdit: {
       for (const double point : editPoints) {
         if (point > position + 1e-9) {
           position = point;
@@ -255,7 +255,7 @@ bool EditorState::TransportAction(int function) {
       }
       break;
     }
-    case 12:
+    case kHostTransportGoToStart:
       position = 0.0;
       break;
     default:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/HostAbi.h"
+
 namespace hostsim {
 
 struct EditorParameter {
@@ -77,9 +79,6 @@ struct TransportState {
 // Threads: not thread-safe; SimulatedEditor guards it.
 struct EditorState {
   static constexpr std::uint32_t kMasterId = 4096;
-  // The parameter address of the channel's volume and pan in the component functions.
-  static constexpr std::uint32_t kGainComponent = 0;
-  static constexpr std::uint32_t kPanComponent = 1;
 
   // A project with four audio tracks, a few components per track, the basic Lumetri parameters
   // and the commands the plug-in's bindings use.
@@ -96,7 +95,8 @@ struct EditorState {
   // "A1" for the first track, "master", or "ch#123" for an id the editor does not have.
   std::string Label(std::uint32_t id) const;
 
-  // Volume (component 0), pan (component 1) and component parameters in one address space.
+  // Volume (kHostComponentVolume), pan (kHostComponentPan) and component parameters in one
+  // address space.
   bool HasComponent(std::uint32_t id, std::uint32_t component) const;
   std::optional<float> Parameter(std::uint32_t id, std::uint32_t component,
                                  std::uint32_t parameter) const;
@@ -112,8 +112,7 @@ struct EditorState {
   // Moves the playhead by the transport's speed over `seconds` of simulated time.
   void Advance(double seconds);
   double Speed() const;
-  // Host transport functions 1-12 (rewind and forward start/stop, stop, play, record, pause,
-  // cycle, previous and next edit point, go to start).
+  // Host transport functions 1-12 (HostTransportFunction); false for any other number.
   bool TransportAction(int function);
   void Shuttle(float amount, float scale, bool reverse);
 

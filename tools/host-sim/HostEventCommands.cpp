@@ -4,12 +4,10 @@
 #include <stdexcept>
 
 #include "Format.h"
+#include "HostWords.h"
 
 namespace hostsim {
 namespace {
-
-const char* const kStates[] = {"mute", "solo", "record"};
-const char* const kModes[] = {"off", "read", "latch", "touch", "write"};
 
 // A notification reaches the plug-in only while it is connected.
 void Told(Simulator& sim, bool sent) {
@@ -18,15 +16,21 @@ void Told(Simulator& sim, bool sent) {
 
 // Tells the plug-in which transport states changed, in the order of its transport suite.
 void TellTransport(Simulator& sim, const TransportState& before, const TransportState& after) {
-  const std::pair<bool, bool> changes[] = {
-      {before.stopped, after.stopped},       {before.playing, after.playing},
-      {before.recording, after.recording},   {before.rewinding, after.rewinding},
-      {before.forwarding, after.forwarding}, {before.cycle, after.cycle},
-      {before.paused, after.paused}};
+  const struct {
+    bool before;
+    bool after;
+    SurfaceTransportFunction function;
+  } changes[] = {{before.stopped, after.stopped, kSurfaceStopState},
+                 {before.playing, after.playing, kSurfacePlayState},
+                 {before.recording, after.recording, kSurfaceRecordState},
+                 {before.rewinding, after.rewinding, kSurfaceRewindState},
+                 {before.forwarding, after.forwarding, kSurfaceForwardState},
+                 {before.cycle, after.cycle, kSurfaceCycleState},
+                 {before.paused, after.paused, kSurfacePauseState}};
   bool told = true;
-  for (int i = 0; i < 7; ++i) {
-    if (changes[i].first != changes[i].second) {
-      told = sim.Plugin().Transport(i + 1, changes[i].second ? 1 : 0) && told;
+  for (const auto& change : changes) {
+    if (change.before != change.after) {
+      told = sim.Plugin().Transport(change.function, change.after ? 1 : 0) && told;
     }
   }
   Told(sim, told);
@@ -70,11 +74,10 @@ TimeValue ReadTime(ScriptArgs& args) {
   return time;
 }
 
-int ReadState(ScriptArgs& args) {
+std::int32_t ReadState(ScriptArgs& args) {
   const std::string word = args.Word("state");
-  for (int i = 0; i < 3; ++i) {
-    if (word == kStates[i]) return i;
-  }
+  std::int32_t state = 0;
+  if (NumberOf(kChannelStateWords, word, state)) return state;
   args.Error("state must be mute, solo or record");
 }
 
@@ -127,23 +130,26 @@ void HostEventCommands::Register(CommandTable& commands) {
           Told(sim, sim.Plugin().SelectionChanged());
         });
       }};
-  for (int state = 0; state < 3; ++state) {
-    commands[kStates[state]] = {
-        std::string(kStates[state]) + " TRACK on|off",
-        std::string("switches ") + kStates[state] + " of a track in the editor",
-        [state](ScriptArgs& args) {
-          const TrackRef track = args.Track("track");
-          const bool on = args.OnOff(kStates[state]);
-          args.End();
-          return StepAction([state, track, on](Simulator& sim) {
-            const std::uint32_t id = ChannelId(sim, track);
-            sim.Editor().WithState([&](EditorState& editor) {
-              EditorChannel& channel = ChannelOf(editor, id);
-              (state == 0 ? channel.mute : state == 1 ? channel.solo : channel.record) = on;
-            });
-            Told(sim, sim.Plugin().SetChannelState(id, state, on));
-          });
-        }};
+  for (const HostWord& named : kChannelStateWords) {
+    const char* const word = named.word;
+    const std::int32_t state = named.number;
+    commands[word] = {std::string(word) + " TRACK on|off",
+                      std::string("switches ") + word + " of a track in the editor",
+                      [word, state](ScriptArgs& args) {
+                        const TrackRef track = args.Track("track");
+                        const bool on = args.OnOff(word);
+                        args.End();
+                        return StepAction([state, track, on](Simulator& sim) {
+                          const std::uint32_t id = ChannelId(sim, track);
+                          sim.Editor().WithState([&](EditorState& editor) {
+                            EditorChannel& channel = ChannelOf(editor, id);
+                            (state == kHostChannelMute   ? channel.mute
+                             : state == kHostChannelSolo ? channel.solo
+                                                         : channel.record) = on;
+                          });
+                          Told(sim, sim.Plugin().SetChannelState(id, state, on));
+                        });
+                      }};
   }
   commands["fader"] = {
       "fader TRACK LEVEL", "moves a fader in the editor (level in dB)", [](ScriptArgs& args) {
@@ -153,7 +159,8 @@ void HostEventCommands::Register(CommandTable& commands) {
         return StepAction([track, level](Simulator& sim) {
           const std::uint32_t id = ChannelId(sim, track);
           sim.Editor().WithState([&](EditorState& state) { ChannelOf(state, id).faderDb = level; });
-          Told(sim, sim.Plugin().SetComponentParameter(id, EditorState::kGainComponent, 0, level));
+          Told(sim, sim.Plugin().SetComponentParameter(id, kHostComponentVolume,
+                                                       kHostVolumeParameter, level));
         });
       }};
   commands["pan"] = {
@@ -166,7 +173,8 @@ void HostEventCommands::Register(CommandTable& commands) {
         return StepAction([track, pan](Simulator& sim) {
           const std::uint32_t id = ChannelId(sim, track);
           sim.Editor().WithState([&](EditorState& state) { ChannelOf(state, id).pan = pan; });
-          Told(sim, sim.Plugin().SetComponentParameter(id, EditorState::kPanComponent, 0, pan));
+          Told(sim,
+               sim.Plugin().SetComponentParameter(id, kHostComponentPan, kHostPanParameter, pan));
         });
       }};
   commands["automation"] = {
@@ -176,9 +184,10 @@ void HostEventCommands::Register(CommandTable& commands) {
       [](ScriptArgs& args) {
         const TrackRef track = args.Track("track");
         const std::string word = args.Word("mode");
-        const auto found = std::find(std::begin(kModes), std::end(kModes), word);
-        if (found == std::end(kModes)) args.Error("unknown automation mode \"" + word + "\"");
-        const auto mode = static_cast<std::int32_t>(found - std::begin(kModes));
+        std::int32_t mode = 0;
+        if (!NumberOf(kAutomationWords, word, mode)) {
+          args.Error("unknown automation mode \"" + word + "\"");
+        }
         args.End();
         return StepAction([track, mode](Simulator& sim) {
           const std::uint32_t id = ChannelId(sim, track);
@@ -298,18 +307,15 @@ void HostEventCommands::Register(CommandTable& commands) {
       "rewind|forward on|off",
       "operates the editor's transport and tells the plug-in which states changed",
       [](ScriptArgs& args) {
-        static const std::map<std::string, int> actions = {
-            {"stop", 5},  {"play", 6},           {"record", 7},     {"pause", 8},
-            {"cycle", 9}, {"previous-edit", 10}, {"next-edit", 11}, {"goto-start", 12}};
         const std::string word = args.Word("transport action");
-        int action = 0;
-        if (word == "rewind" || word == "forward") {
-          const bool on = args.OnOff(word.c_str());
-          action = (word == "rewind" ? 1 : 3) + (on ? 0 : 1);
-        } else {
-          const auto found = actions.find(word);
-          if (found == actions.end()) args.Error("unknown transport action \"" + word + "\"");
-          action = found->second;
+        std::int32_t action = 0;
+        if (word == "rewind") {
+          action = args.OnOff(word.c_str()) ? kHostTransportStartRewind : kHostTransportStopRewind;
+        } else if (word == "forward") {
+          action =
+              args.OnOff(word.c_str()) ? kHostTransportStartForward : kHostTransportStopForward;
+        } else if (!NumberOf(kTransportActionWords, word, action)) {
+          args.Error("unknown transport action \"" + word + "\"");
         }
         args.End();
         return StepAction([action](Simulator& sim) {
@@ -442,7 +448,7 @@ void HostEventCommands::Register(CommandTable& commands) {
           if (!args.Empty() && args.Peek() != "format") text = args.Word("time text");
           const auto format = args.Accept("format")
                                   ? static_cast<std::int32_t>(args.Integer("format", -1000, 1000))
-                                  : 2;
+                                  : static_cast<std::int32_t>(kHostTimeFormatText);
           args.End();
           return [text, format](Simulator& sim) {
             const std::string shown =
@@ -453,7 +459,7 @@ void HostEventCommands::Register(CommandTable& commands) {
         }
         if (kind == "channel-state") {
           const TrackRef track = args.Track("track");
-          const int state = ReadState(args);
+          const std::int32_t state = ReadState(args);
           const bool on = args.OnOff("value");
           args.End();
           return [track, state, on](Simulator& sim) {
@@ -480,12 +486,11 @@ void HostEventCommands::Register(CommandTable& commands) {
           };
         }
         if (kind == "transport") {
-          static const char* const names[] = {"stop",    "play",  "record", "rewind",
-                                              "forward", "cycle", "pause"};
           const std::string word = args.Word("transport state");
-          const auto found = std::find(std::begin(names), std::end(names), word);
-          if (found == std::end(names)) args.Error("unknown transport state \"" + word + "\"");
-          const int function = static_cast<int>(found - std::begin(names)) + 1;
+          std::int32_t function = 0;
+          if (!NumberOf(kTransportStateWords, word, function)) {
+            args.Error("unknown transport state \"" + word + "\"");
+          }
           const bool on = args.OnOff("value");
           args.End();
           return [function, on](Simulator& sim) {

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "Format.h"
+#include "HostWords.h"
 #include "Transcript.h"
 
 namespace hostsim {
 namespace {
 
-const char kPluginSuiteName[] = "ADOBESDK ControlSurfacePlugin Suite";
-
+// The plug-in's transport functions, by number.
 const char* const kTransportNotifications[] = {"",
                                                "SetStopState",
                                                "SetPlayState",
@@ -19,6 +19,8 @@ const char* const kTransportNotifications[] = {"",
                                                "SetForwardState",
                                                "SetCycleState",
                                                "SetPauseState"};
+static_assert(kSurfaceStopState == 1 && kSurfacePauseState == 7,
+              "kTransportNotifications follows the plug-in's numbering");
 
 std::string BoolText(bool value) { return value ? "true" : "false"; }
 
@@ -119,21 +121,20 @@ bool PluginLoader::Load(const std::string& path, std::uint32_t hostMode) {
                                ? " (internal " + std::to_string(suite.internalVersion) + ")"
                                : ""));
   }
-  mPluginSuite = static_cast<const ControlSurfacePluginSuite*>(FindSuite(kPluginSuiteName, 1));
-  mSurfaceSuite =
-      static_cast<const ControlSurfaceSuite*>(FindSuite("ADOBESDK ControlSurface Suite", 2));
+  mPluginSuite = static_cast<const ControlSurfacePluginSuite*>(
+      FindSuite(TROVIA_PLUGIN_SUITE, TROVIA_PLUGIN_SUITE_VERSION));
+  mSurfaceSuite = static_cast<const ControlSurfaceSuite*>(FindSuite(TROVIA_SURFACE_SUITE, 2));
   if (!mSurfaceSuite) {
-    mSurfaceSuite =
-        static_cast<const ControlSurfaceSuite*>(FindSuite("ADOBESDK ControlSurface Suite", 1));
+    mSurfaceSuite = static_cast<const ControlSurfaceSuite*>(FindSuite(TROVIA_SURFACE_SUITE, 1));
   }
   mTransportSuite = static_cast<const ControlSurfaceTransportSuite*>(
-      FindSuite("ADOBESDK ControlSurface Transport Suite", 1));
+      FindSuite(TROVIA_SURFACE_TRANSPORT_SUITE, TROVIA_SURFACE_TRANSPORT_SUITE_VERSION));
   mCommandSuite = static_cast<const ControlSurfaceCommandSuite*>(
-      FindSuite("ADOBESDK ControlSurface Command Suite", 1));
+      FindSuite(TROVIA_SURFACE_COMMAND_SUITE, TROVIA_SURFACE_COMMAND_SUITE_VERSION));
   mMixerSuite = static_cast<const ControlSurfaceMixerSuite*>(
-      FindSuite("ADOBESDK ControlSurface Mixer Suite", 2));
+      FindSuite(TROVIA_SURFACE_MIXER_SUITE, TROVIA_SURFACE_MIXER_SUITE_VERSION));
   mLumetriSuite = static_cast<const ControlSurfaceLumetriSuite*>(
-      FindSuite("ADOBESDK ControlSurface Lumetri Suite", 1));
+      FindSuite(TROVIA_SURFACE_LUMETRI_SUITE, TROVIA_SURFACE_LUMETRI_SUITE_VERSION));
   const struct {
     const void* suite;
     const char* name;
@@ -275,7 +276,10 @@ bool PluginLoader::SetTimeDisplay(std::int32_t format, const std::string& text) 
 }
 
 bool PluginLoader::Transport(int function, std::int32_t value) {
-  if (!mTransportRef || !mTransportSuite || function < 1 || function > 7) return false;
+  if (!mTransportRef || !mTransportSuite || function < kSurfaceStopState ||
+      function > kSurfacePauseState) {
+    return false;
+  }
   TroviaStatus (*const calls[])(void*, std::int32_t) = {
       mTransportSuite->SetStopState,    mTransportSuite->SetPlayState,
       mTransportSuite->SetRecordState,  mTransportSuite->SetRewindState,
@@ -300,8 +304,8 @@ bool PluginLoader::SelectionChanged() {
 
 bool PluginLoader::SetChannelState(std::uint32_t channel, std::int32_t state, bool on) {
   if (!mMixerRef || !mMixerSuite) return false;
-  static const char* const names[] = {"mute", "solo", "record"};
-  const std::string stateText = state >= 0 && state <= 2 ? names[state] : std::to_string(state);
+  const char* const word = WordOf(kChannelStateWords, state);
+  const std::string stateText = word ? word : std::to_string(state);
   Invoke("SetChannelState(" + Label(channel) + ", " + stateText + ", " + BoolText(on) + ")",
          [&] { return mMixerSuite->SetChannelState(mMixerRef, channel, state, on ? 1 : 0); });
   return true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "HostWords.h"
 #include "Transcript.h"
 #include "WellFormedUtf8.h"
 
@@ -28,9 +29,12 @@ std::string Bool(TroviaBool value) {
   return "true(" + std::to_string(value) + ")";
 }
 
+// The transcript's names of the host transport functions 1-15, by number.
 const char* const kTransportNames[] = {
     "",      "RewindStart", "RewindStop",   "ForwardStart", "ForwardStop", "Stop", "Play", "Record",
     "Pause", "Cycle",       "PreviousEdit", "NextEdit",     "GoToStart",   "Fn13", "Fn14", "Fn15"};
+static_assert(kHostTransportStartRewind == 1 && kHostTransportGoToStart == 12,
+              "kTransportNames follows the host's numbering");
 
 }  // namespace
 
@@ -353,7 +357,7 @@ class SimulatedEditor::Call {
   static TroviaStatus TransportFn(void* ref) {
     return Serve(std::string("Transport.") + kTransportNames[kFunction], ref, RefKind::kTransport,
                  [&](Call& call) {
-                   if (kFunction > 12) return call.Return(0);
+                   if (kFunction > kHostTransportGoToStart) return call.Return(0);
                    const TransportState before = call.State().transport;
                    call.State().TransportAction(kFunction);
                    call.EchoTransport(before);
@@ -371,13 +375,13 @@ class SimulatedEditor::Call {
       notification.value = is ? 1.0f : 0.0f;
       Echo(notification);
     };
-    echo(before.stopped, after.stopped, 1);
-    echo(before.playing, after.playing, 2);
-    echo(before.recording, after.recording, 3);
-    echo(before.rewinding, after.rewinding, 4);
-    echo(before.forwarding, after.forwarding, 5);
-    echo(before.cycle, after.cycle, 6);
-    echo(before.paused, after.paused, 7);
+    echo(before.stopped, after.stopped, kSurfaceStopState);
+    echo(before.playing, after.playing, kSurfacePlayState);
+    echo(before.recording, after.recording, kSurfaceRecordState);
+    echo(before.rewinding, after.rewinding, kSurfaceRewindState);
+    echo(before.forwarding, after.forwarding, kSurfaceForwardState);
+    echo(before.cycle, after.cycle, kSurfaceCycleState);
+    echo(before.paused, after.paused, kSurfacePauseState);
   }
 
   static TroviaStatus Shuttle(void* ref, float amount, float scale, TroviaBool reverse) {
@@ -398,9 +402,10 @@ class SimulatedEditor::Call {
     return Serve("Transport.GetTimeDisplay", ref, RefKind::kTransport, [&](Call& call) {
       call.Number(maxLength);
       if (!call.Out(outFormat, "the format") || !call.Out(out, "the text")) return call.Fail();
-      *outFormat = 2;
+      *outFormat = kHostTimeFormatText;
       const std::string text = call.State().TimeText().substr(0, maxLength);
-      return call.Return(0, "format 2, " + call.MakeString(text, out));
+      return call.Return(
+          0, "format " + std::to_string(*outFormat) + ", " + call.MakeString(text, out));
     });
   }
 
@@ -549,11 +554,11 @@ class SimulatedEditor::Call {
 
   static bool* StateField(EditorChannel& channel, std::int32_t state) {
     switch (state) {
-      case 0:
+      case kHostChannelMute:
         return &channel.mute;
-      case 1:
+      case kHostChannelSolo:
         return &channel.solo;
-      case 2:
+      case kHostChannelRecord:
         return &channel.record;
       default:
         return nullptr;
@@ -561,8 +566,8 @@ class SimulatedEditor::Call {
   }
 
   static std::string StateName(std::int32_t state) {
-    static const char* const names[] = {"mute", "solo", "record"};
-    return state >= 0 && state <= 2 ? names[state] : "state " + std::to_string(state);
+    const char* const word = WordOf(kChannelStateWords, state);
+    return word ? word : "state " + std::to_string(state);
   }
 
   static TroviaStatus SetChannelState(void* ref, std::uint32_t id, std::int32_t state,
@@ -628,7 +633,7 @@ class SimulatedEditor::Call {
       if (!call.Finite(value, "fader level") || !channel) return call.Fail();
       if (channel->faderDb != value) {
         channel->faderDb = value;
-        call.EchoParameter(id, EditorState::kGainComponent, 0, value);
+        call.EchoParameter(id, kHostComponentVolume, kHostVolumeParameter, value);
       }
       return call.Return(0);
     });
@@ -726,7 +731,7 @@ class SimulatedEditor::Call {
       call.Number(component);
       if (!call.Out(outOn, "the state") || !channel) return call.Fail();
       const auto it = channel->components.find(component);
-      if (component <= EditorState::kPanComponent) {
+      if (component <= kHostComponentPan) {
         *outOn = 1;
       } else if (it == channel->components.end()) {
         return call.Return(status::kUnknownParameter);
@@ -745,7 +750,7 @@ class SimulatedEditor::Call {
       call.Number(component);
       if (!call.Out(outValue, "the value") || !channel) return call.Fail();
       const auto it = channel->components.find(component);
-      if (component <= EditorState::kPanComponent) {
+      if (component <= kHostComponentPan) {
         *outValue = 1;
       } else if (it == channel->components.end()) {
         return call.Return(status::kUnknownParameter);
@@ -983,16 +988,26 @@ const ControlSurfaceHostSuite kHostSuite = {&C::GetRef<Kind::kCommand>, &C::Host
                                             &C::GetRef<Kind::kMixer>, &C::GetRef<Kind::kTransport>,
                                             &C::GetRef<Kind::kLumetri>};
 const ControlSurfaceHostTransportSuite kTransportSuite = {
-    &C::TransportFn<1>,       &C::TransportFn<2>,
-    &C::TransportFn<3>,       &C::TransportFn<4>,
-    &C::TransportFn<5>,       &C::TransportFn<6>,
-    &C::TransportFn<7>,       &C::TransportFn<8>,
-    &C::TransportFn<9>,       &C::TransportFn<10>,
-    &C::TransportFn<11>,      &C::TransportFn<12>,
-    &C::TransportFn<13>,      &C::TransportFn<14>,
-    &C::TransportFn<15>,      &C::Shuttle,
-    &C::GetTimeDisplay,       &C::GetTransportState<0>,
-    &C::GetTransportState<1>, &C::GetTransportState<2>};
+    &C::TransportFn<kHostTransportStartRewind>,
+    &C::TransportFn<kHostTransportStopRewind>,
+    &C::TransportFn<kHostTransportStartForward>,
+    &C::TransportFn<kHostTransportStopForward>,
+    &C::TransportFn<kHostTransportStop>,
+    &C::TransportFn<kHostTransportPlay>,
+    &C::TransportFn<kHostTransportRecord>,
+    &C::TransportFn<kHostTransportPause>,
+    &C::TransportFn<kHostTransportCycle>,
+    &C::TransportFn<kHostTransportPreviousEdit>,
+    &C::TransportFn<kHostTransportNextEdit>,
+    &C::TransportFn<kHostTransportGoToStart>,
+    &C::TransportFn<13>,
+    &C::TransportFn<14>,
+    &C::TransportFn<15>,
+    &C::Shuttle,
+    &C::GetTimeDisplay,
+    &C::GetTransportState<0>,
+    &C::GetTransportState<1>,
+    &C::GetTransportState<2>};
 const ControlSurfaceHostCommandSuite kCommandSuite = {&C::CommandUnused1, &C::GetCommandCount,
                                                       &C::GetCommand, &C::ExecuteCommand};
 const ControlSurfaceHostMixerSuite kMixerSuite = {
@@ -1028,13 +1043,13 @@ void* SimulatedEditor::HostReference() { return &mHostToken; }
 
 const void* SimulatedEditor::HostSuite(const std::string& name, std::int32_t version) {
   static const std::map<std::pair<std::string, std::int32_t>, const void*> suites = {
-      {{"ADOBESDK StringSuite", 1}, &kStringSuite},
-      {{"SP Suites Suite", 2}, &kSuitesSuite},
-      {{"ADOBESDK ControlSurfaceHost Suite", 2}, &kHostSuite},
-      {{"ADOBESDK ControlSurfaceHost Transport Suite", 1}, &kTransportSuite},
-      {{"ADOBESDK ControlSurfaceHost Command Suite", 1}, &kCommandSuite},
-      {{"ADOBESDK ControlSurfaceHost Mixer Suite", 1}, &kMixerSuite},
-      {{"ADOBESDK ControlSurfaceHost Lumetri Suite", 1}, &kLumetriSuite},
+      {{TROVIA_STRING_SUITE, TROVIA_STRING_SUITE_VERSION}, &kStringSuite},
+      {{TROVIA_SUITES_SUITE, TROVIA_SUITES_SUITE_VERSION}, &kSuitesSuite},
+      {{TROVIA_HOST_SUITE, TROVIA_HOST_SUITE_VERSION}, &kHostSuite},
+      {{TROVIA_HOST_TRANSPORT_SUITE, TROVIA_HOST_TRANSPORT_SUITE_VERSION}, &kTransportSuite},
+      {{TROVIA_HOST_COMMAND_SUITE, TROVIA_HOST_COMMAND_SUITE_VERSION}, &kCommandSuite},
+      {{TROVIA_HOST_MIXER_SUITE, TROVIA_HOST_MIXER_SUITE_VERSION}, &kMixerSuite},
+      {{TROVIA_HOST_LUMETRI_SUITE, TROVIA_HOST_LUMETRI_SUITE_VERSION}, &kLumetriSuite},
   };
   const auto it = suites.find({name, version});
   return it == suites.end() ? nullptr : it->second;

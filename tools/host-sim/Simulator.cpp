@@ -265,7 +265,7 @@ void Simulator::DeliverNotifications() {
 void Simulator::SendTimeDisplay(bool onlyWhenChanged) {
   const std::string text = mEditor->WithState([](EditorState& state) { return state.TimeText(); });
   if (onlyWhenChanged && text == mLastTimeSent) return;
-  if (mLoader->SetTimeDisplay(2, text)) mLastTimeSent = text;
+  if (mLoader->SetTimeDisplay(kHostTimeFormatText, text)) mLastTimeSent = text;
 }
 
 void Simulator::DrainMidi() {
