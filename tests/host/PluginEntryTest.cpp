@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -90,11 +92,19 @@ class PluginEntryTest : public ::testing::Test {
     seenCalls = all.size();
     return fresh;
   }
-  // The MIDI messages the controllers were sent since the last look.
-  std::vector<hostsim::MidiBytes> NewMessages() {
+  // The MIDI messages the controllers were sent since the last look. Under Windows a burst goes
+  // out from the MIDI back end's sender thread, after the slot returned: up to `expected`
+  // messages are waited for (a few seconds at most), so a missing one still fails, and one that
+  // comes late shows up in the next look.
+  std::vector<hostsim::MidiBytes> NewMessages(std::size_t expected = 0) {
     std::vector<hostsim::MidiBytes> messages;
-    for (const auto& [name, buffer] : ports->TakeSent()) {
-      for (auto& message : hostsim::MidiDecoder::Split(buffer)) messages.push_back(message);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      for (const auto& [name, buffer] : ports->TakeSent()) {
+        for (auto& message : hostsim::MidiDecoder::Split(buffer)) messages.push_back(message);
+      }
+      if (messages.size() >= expected || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return messages;
   }
@@ -268,7 +278,9 @@ TEST_F(PluginEntryTest, EveryWrapperSlotDoesItsPart) {
   ASSERT_TRUE(ports->Play(kSlotDesk, {0x80, 127, 0}));
   ASSERT_EQ(base->Idle(surface), 0);
   NewCalls();
-  NewMessages();
+  // The report's refresh (the fader, the two knobs and the 19 lights) may still be on its way
+  // from the report and sender threads; it must not count as a slot's doing.
+  ASSERT_EQ(NewMessages(22).size(), 22u);
 
   const std::uint32_t a1 = hostsim::EditorState::TrackId(0);
   const std::uint32_t a2 = hostsim::EditorState::TrackId(1);
@@ -432,14 +444,14 @@ TEST_F(PluginEntryTest, EveryWrapperSlotDoesItsPart) {
     NewMessages();
     EXPECT_EQ(c.call(), 0) << c.slot;
     std::vector<std::string> calls = NewCalls();
-    std::vector<hostsim::MidiBytes> sent = NewMessages();
+    std::vector<hostsim::MidiBytes> sent = NewMessages(c.thenIdle ? 0 : c.sent.size());
     if (c.thenIdle) {
       // Nothing at once: the work waits for the host's next Idle.
       EXPECT_TRUE(calls.empty()) << c.slot << ": " << calls.front();
       EXPECT_TRUE(sent.empty()) << c.slot;
       EXPECT_EQ(base->Idle(surface), 0) << c.slot;
       calls = NewCalls();
-      sent = NewMessages();
+      sent = NewMessages(c.sent.size());
     }
     EXPECT_EQ(sent, c.sent) << c.slot;
     if (c.calls.empty()) {
