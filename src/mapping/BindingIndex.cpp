@@ -1,13 +1,7 @@
 #include "mapping/BindingIndex.h"
 
 #include <algorithm>
-#include <functional>
-#include <string>
 
-#include "actions/CMIDISetChannelEncoderAction.h"
-#include "actions/CMIDISetChannelFaderAction.h"
-#include "actions/CMIDISetChannelPanAction.h"
-#include "actions/CMIDISetLumetriAction.h"
 #include "mapping/CMIDIActionFactory.h"
 
 namespace {
@@ -18,20 +12,9 @@ bool EntryLess(std::uint32_t typeA, std::uint32_t keyA, std::uint32_t typeB, std
 
 }  // namespace
 
-std::uint32_t BindingIndex::KeyOf(const CMIDIAction& action, std::uint32_t type) {
-  switch (type) {
-    case kActionChannelFader:
-      return static_cast<const CMIDISetChannelFaderAction&>(action).channel;
-    case kActionChannelEncoder:
-      return static_cast<const CMIDISetChannelEncoderAction&>(action).channel;
-    case kActionChannelPan:
-      return static_cast<const CMIDISetChannelPanAction&>(action).channel;
-    case kActionLumetri:
-      return static_cast<std::uint32_t>(
-          std::hash<std::string>{}(static_cast<const CMIDISetLumetriAction&>(action).name));
-    default:
-      return 0;
-  }
+BindingIndex::Query BindingIndex::Showing(const CMIDIAction& probe) {
+  const std::uint32_t type = probe.GetTypeCode();
+  return {type, FeedbackKeyOf(probe, type), &probe};
 }
 
 void BindingIndex::Build(const std::vector<std::shared_ptr<CMIDIAction>>& list) {
@@ -40,7 +23,7 @@ void BindingIndex::Build(const std::vector<std::shared_ptr<CMIDIAction>>& list) 
   for (const auto& action : list) {
     if (!action) continue;
     const std::uint32_t type = action->GetTypeCode();
-    mEntries.push_back({type, KeyOf(*action, type), action.get()});
+    mEntries.push_back({type, FeedbackKeyOf(*action, type), action.get()});
   }
   // Stable: bindings that show the same thing keep the list's order, as the walk had them.
   std::stable_sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) {

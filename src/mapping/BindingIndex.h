@@ -13,24 +13,31 @@
 // Not locked: its owner rebuilds and reads it under one lock.
 class BindingIndex {
  public:
+  // What feedback looks for: the bindings of one type with one key (FeedbackKeyOf). With a
+  // probe, only those that IsEqual to it; without, every one with the key, which for the channel
+  // actions is exactly the bindings of that strip. The fader path asks without a probe, so a move
+  // builds no action.
+  struct Query {
+    std::uint32_t type;
+    std::uint32_t key;
+    const CMIDIAction* probe;
+  };
+  // The query of the bindings that IsEqual to `probe`.
+  static Query Showing(const CMIDIAction& probe);
+
   // Orders the list's bindings; the index points into the list's actions, so it is rebuilt
   // whenever the list changes.
   void Build(const std::vector<std::shared_ptr<CMIDIAction>>& list);
 
-  // Calls `visit(action)` for every binding of the list of the probe's type that IsEqual to it.
+  // Calls `visit(action)` for every binding of the list that the query finds, in list order.
   template <class Visit>
-  void ForEachShowing(const CMIDIAction& probe, Visit&& visit) const {
-    const std::uint32_t type = probe.GetTypeCode();
-    const Entry wanted{type, KeyOf(probe, type), nullptr};
+  void ForEachShowing(const Query& query, Visit&& visit) const {
+    const Entry wanted{query.type, query.key, nullptr};
     for (auto at = LowerBound(wanted); at != mEntries.end(); ++at) {
       if (at->type != wanted.type || at->key != wanted.key) break;
-      if (at->action->IsEqual(probe)) visit(*at->action);
+      if (!query.probe || at->action->IsEqual(*query.probe)) visit(*at->action);
     }
   }
-
-  // What a binding shows, for the ordering: the strip of the channel actions, a hash of the
-  // parameter of the colour actions, 0 for the rest (IsEqual sorts those out).
-  static std::uint32_t KeyOf(const CMIDIAction& action, std::uint32_t type);
 
  private:
   struct Entry {

@@ -4,20 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <system_error>
 
-#include "actions/CMIDIChannelStateAction.h"
-#include "actions/CMIDIInternalAction.h"
-#include "actions/CMIDISetChannelEncoderAction.h"
-#include "actions/CMIDISetChannelFaderAction.h"
-#include "actions/CMIDISetChannelPanAction.h"
-#include "actions/CMIDISetLumetriAction.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIHtmlReference.h"
 #include "mapping/DefaultMappings.h"
 #include "mapping/HostFacade.h"
-#include "mapping/NumberParsing.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIControl.h"
 #include "midi/CMIDIDevice.h"
@@ -29,29 +21,6 @@
 #include "support/UserFiles.h"
 
 namespace {
-
-bool ListLess(const CMIDIActionPtr& a, const CMIDIActionPtr& b) { return KeyLess(*a, *b); }
-
-// The position of the first entry with the key (number, kind), or where it would go.
-template <class List>
-auto LowerBound(List& list, std::uint8_t number, char kind) {
-  return std::lower_bound(list.begin(), list.end(), std::make_pair(number, kind),
-                          [](const CMIDIActionPtr& a, const std::pair<std::uint8_t, char>& key) {
-                            return a->number != key.first ? a->number < key.first
-                                                          : a->kind < key.second;
-                          });
-}
-
-void RemoveKey(BindingList& list, std::uint8_t number, char kind) {
-  list.erase(std::remove_if(
-                 list.begin(), list.end(),
-                 [&](const CMIDIActionPtr& a) { return a->number == number && a->kind == kind; }),
-             list.end());
-}
-
-void InsertSorted(BindingList& list, const CMIDIActionPtr& action) {
-  list.insert(LowerBound(list, action->number, action->kind), action);
-}
 
 FeedbackRecord Record(std::uint32_t kind, std::uint32_t channel, std::uint32_t number,
                       std::uint32_t value) {
@@ -92,8 +61,7 @@ CMIDI2FunctionMapper::~CMIDI2FunctionMapper() = default;
 
 void CMIDI2FunctionMapper::InitLayers() {
   layerCount = kLayerCount;
-  while (layers.size() < layerCount) layers.emplace_back();
-  BindingsChanged();
+  mBindings.EnsureLayers(layerCount);
 }
 
 zv::filesystempath CMIDI2FunctionMapper::GetMappingFilePath() const {
@@ -102,19 +70,9 @@ zv::filesystempath CMIDI2FunctionMapper::GetMappingFilePath() const {
   return folder / (zv::FileStemOf(device->mName) + ".dat");
 }
 
-void CMIDI2FunctionMapper::ClearLists() {
-  keyFunctions.clear();
-  mixerKeyFunctions.clear();
-  for (auto& layer : layers) layer.clear();
-  BindingsChanged();
-}
+void CMIDI2FunctionMapper::ClearLists() { mBindings.Clear(); }
 
-void CMIDI2FunctionMapper::SortLists() {
-  std::stable_sort(keyFunctions.begin(), keyFunctions.end(), ListLess);
-  std::stable_sort(mixerKeyFunctions.begin(), mixerKeyFunctions.end(), ListLess);
-  for (auto& layer : layers) std::stable_sort(layer.begin(), layer.end(), ListLess);
-  BindingsChanged();
-}
+void CMIDI2FunctionMapper::SortLists() { mBindings.Sort(); }
 
 bool CMIDI2FunctionMapper::LoadMappingFile(const zv::filesystempath& path) {
   zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s", device->mName.c_str());
@@ -156,15 +114,7 @@ bool CMIDI2FunctionMapper::ReadMapping(std::istream& in) {
   loading = true;
   skippedLines = 0;
   ClearLists();
-  bool complete = true;
-  std::string line;
-  try {
-    while (std::getline(in, line)) ApplyLine(line);
-  } catch (const std::exception& e) {
-    zv::Log("CMIDI2FunctionMapper::LoadMappingFile() %s: %s in line \"%s\"", device->mName.c_str(),
-            e.what(), line.c_str());
-    complete = false;
-  }
+  const bool complete = mCodec.ReadLines(in);
   loading = false;
   if (!complete) return false;
   SortLists();
@@ -175,136 +125,9 @@ bool CMIDI2FunctionMapper::ReadMapping(std::istream& in) {
   return true;
 }
 
-void CMIDI2FunctionMapper::ApplyLine(const std::string& line) {
-  if (line.empty() || line[0] == '#') return;
-  if (line == "_Disabled") {
-    SetEnabled(false);
-    return;
-  }
-  switch (line[0]) {
-    case 'R':
-      faderMax15dB = true;
-      return;
-    case 'O':
-      if (line.size() < 2) throw std::out_of_range("invalid output port record");
-      SetOutputPort(line.size() > 2 ? line.substr(2) : std::string());
-      return;
-    case 'T':
-      ApplyTypeLine(line);
-      return;
-    case 'D':
-      return;
-    case 'L': {
-      const std::uint32_t layer = NumberParsing::Stoul(line.substr(1));
-      if (layer < layerCount) currentLayer = static_cast<std::uint8_t>(layer);
-      return;
-    }
-    case 'B':
-      faderBank = static_cast<std::uint8_t>(NumberParsing::Stoul(line.substr(1)));
-      return;
-    default:
-      ApplyBindingLine(line);
-      return;
-  }
-}
+void CMIDI2FunctionMapper::ApplyLine(const std::string& line) { mCodec.ApplyLine(line); }
 
-void CMIDI2FunctionMapper::ApplyBindingLine(const std::string& line) {
-  if (!FileBindingLine(line)) {
-    ++skippedLines;
-    zv::Log("CMIDI2FunctionMapper::ApplyLine() %s: line skipped: \"%s\"", device->mName.c_str(),
-            line.c_str());
-  }
-}
-
-bool CMIDI2FunctionMapper::FileBindingLine(const std::string& line) {
-  std::istringstream words(line);
-  std::string kindToken;
-  std::string numberToken;
-  std::string typeToken;
-  if (!(words >> kindToken >> numberToken >> typeToken)) return false;
-  std::uint32_t number = 0;
-  try {
-    number = NumberParsing::Stoul(numberToken);
-  } catch (const std::exception&) {
-    return false;  // an unreadable control number drops the line only
-  }
-  const std::uint32_t type = ActionTypeFromKeyword(typeToken);
-  if (type == kActionNone) return false;
-  const auto position = words.tellg();
-  if (position < 0 || static_cast<std::size_t>(position) >= line.size()) return false;
-  const std::string arguments = line.substr(static_cast<std::size_t>(position));
-  const char kind = kindToken[0];
-  CMIDIActionPtr action =
-      CreateAction(type, static_cast<std::uint8_t>(number), arguments, kind, this);
-  if (!action) return false;
-  if (kind == 'K') {
-    AddKeyBinding(action);
-  } else if (kind == 'C' || kind == 'P') {
-    AddControlBinding(action);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void CMIDI2FunctionMapper::ApplyTypeLine(const std::string& line) {
-  if (line.size() < 2) return;
-  const char newType = line[1];
-  const char oldType = device->mType;
-  if (newType == oldType) return;
-  if (!device->mTypeSwitched) {
-    if (!device->mProtocolSwitchable) {
-      // A file made for another model (copied over from another controller): this model cannot
-      // switch, so the file is read as one of its own and the user's bindings stay. The file
-      // is not taken whole, so a copy of it is kept before it is next written.
-      ++skippedLines;
-      zv::Log(
-          "CMIDI2FunctionMapper::LoadMappingFile() %s: protocol change not allowed (%c to "
-          "%c); the rest of the file is read for %c",
-          device->mName.c_str(), oldType, newType, oldType);
-      return;
-    }
-  }
-  device->SwitchType(newType);
-}
-
-std::string CMIDI2FunctionMapper::WriteMapping() const {
-  std::string text;
-  auto line = [&text](const std::string& s) {
-    text += s;
-    text += '\n';
-  };
-  auto bindings = [&](const BindingList& list) {
-    for (const auto& action : list) line(action->Line());
-  };
-  line("# Device Protocol ");
-  line(std::string("T") + device->mType);
-  if (!enabled) {
-    line("# This device is disabled ");
-    line("_Disabled");
-  }
-  if (faderMax15dB) line("R # Fader dB max 15dB");
-  if (!outputPort.empty()) {
-    line("# MIDI Output port ");
-    line("O " + outputPort);
-  }
-  line("# Key functions ");
-  line("L1");
-  bindings(keyFunctions);
-  line("# Mixer Key functions ");
-  line("L" + std::to_string(mixerLayer));
-  bindings(mixerKeyFunctions);
-  line("# Control functions ");
-  for (std::size_t i = 0; i < kLayerCount; ++i) {
-    line("L" + std::to_string(i));
-    if (i < layers.size()) bindings(layers[i]);
-  }
-  line("# Currently Active Layer ");
-  line("L" + std::to_string(currentLayer));
-  line("# Currently Active Fader Bank ");
-  line("B" + std::to_string(faderBank));
-  return text;
-}
+std::string CMIDI2FunctionMapper::WriteMapping() const { return mCodec.WriteMapping(); }
 
 bool CMIDI2FunctionMapper::SaveMappingFile() {
   const zv::filesystempath path = GetMappingFilePath();
@@ -377,28 +200,8 @@ void CMIDI2FunctionMapper::SetEnabled(bool on) {
 
 // --- Filing -------------------------------------------------------------------------------------
 
-void CMIDI2FunctionMapper::FileInto(BindingList& list, const CMIDIActionPtr& action) {
-  RemoveKey(list, action->number, action->kind);
-  InsertSorted(list, action);
-  BindingsChanged();
-}
-
-void CMIDI2FunctionMapper::EnsureBinding(BindingList& list, const CMIDIAction& action) {
-  const auto at = LowerBound(list, action.number, action.kind);
-  if (at != list.end() && (*at)->number == action.number && (*at)->kind == action.kind) return;
-  list.insert(at, std::make_shared<CMIDIInternalAction>(this, action.number, action.kind,
-                                                        CMIDIInternalAction::kNone));
-  BindingsChanged();
-}
-
 void CMIDI2FunctionMapper::AddKeyBinding(const CMIDIActionPtr& action) {
-  if (currentLayer != mixerLayer) {
-    FileInto(keyFunctions, action);
-    EnsureBinding(mixerKeyFunctions, *action);
-  } else {
-    FileInto(mixerKeyFunctions, action);
-    EnsureBinding(keyFunctions, *action);
-  }
+  mBindings.AddKeyBinding(action, currentLayer == mixerLayer);
 }
 
 void CMIDI2FunctionMapper::AddControlBinding(const CMIDIActionPtr& action) {
@@ -406,34 +209,18 @@ void CMIDI2FunctionMapper::AddControlBinding(const CMIDIActionPtr& action) {
     AddKeyBinding(action);
     return;
   }
-  FileInto(layers[currentLayer], action);
-  for (std::uint8_t i = 0; i < layerCount; ++i) {
-    if (i != currentLayer) EnsureBinding(layers[i], *action);
-  }
+  mBindings.AddControlBinding(action, currentLayer, layerCount);
   if (!loading) ComputeBankSize();
 }
 
 void CMIDI2FunctionMapper::CopyBinding(const CMIDIActionPtr& action, BindingList& list,
                                        bool overwrite) {
-  if (!overwrite) {
-    const auto at = LowerBound(list, action->number, action->kind);
-    if (at != list.end() && (*at)->number == action->number && (*at)->kind == action->kind &&
-        !(*at)->IsNoAction()) {
-      return;
-    }
-  }
-  FileInto(list, action);
+  mBindings.CopyBinding(action, list, overwrite);
 }
 
 void CMIDI2FunctionMapper::CopyBindings(const BindingList& source, BindingList& list,
                                         bool overwrite) {
-  if (overwrite) {
-    list.clear();
-    for (const auto& action : source) InsertSorted(list, action);
-    BindingsChanged();
-    return;
-  }
-  for (const auto& action : source) CopyBinding(action, list, false);
+  mBindings.CopyBindings(source, list, overwrite);
 }
 
 void CMIDI2FunctionMapper::CopyKeyToOtherKeyList(char kind, std::uint8_t channel,
@@ -455,21 +242,6 @@ void CMIDI2FunctionMapper::CopyControlToLayer(char kind, std::uint8_t channel, s
 }
 
 // --- Lookups ------------------------------------------------------------------------------------
-
-const CMIDIActionPtr* CMIDI2FunctionMapper::FindShared(const BindingList& list,
-                                                       std::uint8_t channel, std::uint8_t number,
-                                                       char kind) {
-  const std::uint8_t key = kind == 'P' ? channel : number;
-  const auto at = LowerBound(list, key, kind);
-  if (at == list.end() || (*at)->number != key || (*at)->kind != kind) return nullptr;
-  return &*at;
-}
-
-CMIDIAction* CMIDI2FunctionMapper::FindAction(const BindingList& list, std::uint8_t channel,
-                                              std::uint8_t number, char kind) {
-  const CMIDIActionPtr* found = FindShared(list, channel, number, kind);
-  return found ? found->get() : nullptr;
-}
 
 bool CMIDI2FunctionMapper::IsButton(std::uint8_t controller) const {
   if (device->mPerControlModes)
@@ -565,8 +337,8 @@ void CMIDI2FunctionMapper::ComputeBankSize() {
   for (const auto& layer : layers) {
     for (const auto& action : layer) {
       if (action->GetTypeCode() != kActionChannelFader) continue;
-      const auto& fader = static_cast<const CMIDISetChannelFaderAction&>(*action);
-      if (fader.channel > largest) largest = fader.channel;
+      const std::uint32_t channel = FeedbackKeyOf(*action, kActionChannelFader);
+      if (channel > largest) largest = channel;
     }
   }
   bankSize = largest == 0 ? 8 : static_cast<std::uint8_t>(largest);
@@ -748,38 +520,17 @@ void CMIDI2FunctionMapper::LumetriAllChanged() {
 
 // --- Host-change notifications ------------------------------------------------------------------
 
-template <class Visit>
-void CMIDI2FunctionMapper::ForEachShowing(const BindingList& list, const CMIDIAction& probe,
-                                          Visit&& visit) {
-  std::lock_guard<std::mutex> lock(mIndexLock);
-  const std::uint64_t generation = mBindingsGeneration.load(std::memory_order_acquire);
-  if (generation != mIndexedGeneration) {
-    mLayerIndex.resize(layers.size());
-    for (std::size_t i = 0; i < layers.size(); ++i) mLayerIndex[i].Build(layers[i]);
-    mKeyIndex.Build(keyFunctions);
-    mMixerKeyIndex.Build(mixerKeyFunctions);
-    mIndexedGeneration = generation;
-  }
-  const BindingIndex* index = nullptr;
-  if (&list == &keyFunctions) {
-    index = &mKeyIndex;
-  } else if (&list == &mixerKeyFunctions) {
-    index = &mMixerKeyIndex;
-  } else {
-    for (std::size_t i = 0; i < layers.size() && !index; ++i) {
-      if (&list == &layers[i]) index = &mLayerIndex[i];
-    }
-  }
-  if (index) index->ForEachShowing(probe, visit);
+void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float value) {
+  NotifyControlValue(BindingIndex::Showing(probe), value);
 }
 
-void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float value) {
+void CMIDI2FunctionMapper::NotifyControlValue(const BindingIndex::Query& query, float value) {
   if (!enabled || currentLayer >= layers.size()) return;
   // Every fader, knob and encoder move passes here: the batch's storage stays with the thread,
   // so a move in steady state allocates nothing.
   thread_local std::vector<FeedbackRecord> batch;
   batch.clear();
-  ForEachShowing(layers[currentLayer], probe, [&](const CMIDIAction& action) {
+  mBindings.ForEachShowing(layers[currentLayer], query, [&](const CMIDIAction& action) {
     std::uint16_t hand = 0;
     const bool fromHand = CMIDIAction::HandValueOf(&action, hand);
     if (action.kind == 'P') {
@@ -799,37 +550,36 @@ void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool 
   std::vector<FeedbackRecord> batch;
   const std::uint32_t kind =
       device->mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;
-  ForEachShowing(KeyListInUse(), probe, [&](const CMIDIAction& action) {
-    batch.push_back(Record(kind, 0, action.number, on ? 127 : 0));
-  });
+  mBindings.ForEachShowing(KeyListInUse(), BindingIndex::Showing(probe),
+                           [&](const CMIDIAction& action) {
+                             batch.push_back(Record(kind, 0, action.number, on ? 127 : 0));
+                           });
   SendLights(std::move(batch), false);
 }
 
 void CMIDI2FunctionMapper::UpdateLumetriFeedback(const std::string& name, float value) {
   if (!enabled) return;
-  const CMIDISetLumetriAction probe(this, 0, 'C', name);
-  NotifyControlValue(probe, value);
+  // Rare next to fader moves: a probe compares the parameter, whose key is only a hash.
+  const CMIDIActionPtr probe = CreateLumetriProbe(this, name);
+  NotifyControlValue(*probe, value);
 }
 
 void CMIDI2FunctionMapper::UpdateFaderFeedback(std::uint32_t channel, float value) {
   std::uint32_t relative = 0;
   if (!enabled || !RelativeChannel(channel, relative)) return;
-  const CMIDISetChannelFaderAction probe(this, 0, 'C', relative);
-  NotifyControlValue(probe, value);
+  NotifyControlValue(BindingIndex::Query{kActionChannelFader, relative, nullptr}, value);
 }
 
 void CMIDI2FunctionMapper::UpdateEncoderFeedback(std::uint32_t channel, float value) {
   std::uint32_t relative = 0;
   if (!enabled || !RelativeChannel(channel, relative)) return;
-  const CMIDISetChannelEncoderAction probe(this, 0, 'C', relative);
-  NotifyControlValue(probe, value);
+  NotifyControlValue(BindingIndex::Query{kActionChannelEncoder, relative, nullptr}, value);
 }
 
 void CMIDI2FunctionMapper::UpdatePanFeedback(std::uint32_t channel, float value) {
   std::uint32_t relative = 0;
   if (!enabled || !RelativeChannel(channel, relative)) return;
-  const CMIDISetChannelPanAction probe(this, 0, 'C', relative);
-  NotifyControlValue(probe, value);
+  NotifyControlValue(BindingIndex::Query{kActionChannelPan, relative, nullptr}, value);
 }
 
 void CMIDI2FunctionMapper::UpdateSelectLEDs(std::uint32_t channel) {
@@ -839,10 +589,9 @@ void CMIDI2FunctionMapper::UpdateSelectLEDs(std::uint32_t channel) {
       device->mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;
   std::vector<FeedbackRecord> batch;
   for (const auto& action : KeyListInUse()) {
-    if (action->GetTypeCode() != kActionChannelState) continue;
-    const auto& state = static_cast<const CMIDIChannelStateAction&>(*action);
-    if (state.state != CMIDIChannelStateAction::kSelect) continue;
-    const bool selected = AbsoluteChannel(state.channel) == channel;
+    std::uint32_t selects = 0;
+    if (!SelectsChannel(*action, selects)) continue;
+    const bool selected = AbsoluteChannel(selects) == channel;
     batch.push_back(Record(kind, 0, action->number, selected ? 127 : 0));
   }
   SendLights(std::move(batch), false);

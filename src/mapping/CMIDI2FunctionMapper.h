@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "mapping/BindingIndex.h"
+#include "mapping/BindingTable.h"
 #include "mapping/CMIDIAction.h"
+#include "mapping/MappingFileCodec.h"
 #include "midi/FeedbackRecord.h"
 #include "support/filesystempath.h"
 
@@ -18,14 +19,13 @@ class CMIDIControl;
 class CMIDIDevice;
 class HostFacade;
 
-using BindingList = std::vector<CMIDIActionPtr>;
-
 // The binding engine of one controller: eight layers of control bindings, a general key list and
 // a mixer key list, the current layer and fader bank, and all feedback to the controller.
 // Threads: MIDI input or queue thread for incoming messages, host thread for notifications,
 // dialogs and timers; only the record of the lights shown (mLedLock) and the feedback index
-// (mIndexLock) are locked; the current layer and fader bank are atomic. It reaches the editor only
-// through its HostFacade, and other mappers only through the processor's Mappers() snapshot.
+// (BindingTable's mIndexLock) are locked; the current layer and fader bank are atomic. It reaches
+// the editor only through its HostFacade, and other mappers only through the processor's Mappers()
+// snapshot.
 class CMIDI2FunctionMapper {
  public:
   static constexpr std::uint8_t kLayerCount = 8;
@@ -56,7 +56,7 @@ class CMIDI2FunctionMapper {
 
   // Filing. Whoever changes the lists other than through these calls says so with
   // BindingsChanged, so that feedback finds the new bindings.
-  void BindingsChanged() { mBindingsGeneration.fetch_add(1, std::memory_order_release); }
+  void BindingsChanged() { mBindings.Changed(); }
   void AddKeyBinding(const CMIDIActionPtr& action);
   void AddControlBinding(const CMIDIActionPtr& action);
   void CopyBinding(const CMIDIActionPtr& action, BindingList& list, bool overwrite);
@@ -67,10 +67,14 @@ class CMIDI2FunctionMapper {
 
   // Lookups.
   static CMIDIAction* FindAction(const BindingList& list, std::uint8_t channel, std::uint8_t number,
-                                 char kind);
+                                 char kind) {
+    return BindingTable::FindAction(list, channel, number, kind);
+  }
   // The list's own pointer to that binding (the key is the channel for 'P'), or null.
   static const CMIDIActionPtr* FindShared(const BindingList& list, std::uint8_t channel,
-                                          std::uint8_t number, char kind);
+                                          std::uint8_t number, char kind) {
+    return BindingTable::FindShared(list, channel, number, kind);
+  }
   CMIDIAction* FindKeyAction(std::uint8_t channel, std::uint8_t note);
   CMIDIAction* FindControlAction(std::uint8_t channel, std::uint8_t controller);
   CMIDIAction* FindPitchBendAction(std::uint8_t channel);
@@ -114,6 +118,9 @@ class CMIDI2FunctionMapper {
 
   // Host-change notifications.
   void NotifyControlValue(const CMIDIAction& probe, float value);
+  // The same for the bindings a query finds: the channel actions are found by (type, strip)
+  // without a probe, so a fader move builds no action.
+  void NotifyControlValue(const BindingIndex::Query& query, float value);
   void NotifyMatchingActions(const CMIDIAction& probe, bool on);
   void UpdateLumetriFeedback(const std::string& name, float value);
   void UpdateFaderFeedback(std::uint32_t channel, float value);
@@ -130,9 +137,16 @@ class CMIDI2FunctionMapper {
   HostFacade* host;     // not owned
   CMIDIDevice* device;  // not owned
   std::string outputPort;
-  std::vector<BindingList> layers;
-  BindingList keyFunctions;
-  BindingList mixerKeyFunctions;
+
+ private:
+  // Declared before the names of its lists below, which refer into it.
+  BindingTable mBindings{this};
+  MappingFileCodec mCodec{*this};
+
+ public:
+  std::vector<BindingList>& layers = mBindings.layers;
+  BindingList& keyFunctions = mBindings.keyFunctions;
+  BindingList& mixerKeyFunctions = mBindings.mixerKeyFunctions;
   // Changed by layer and bank keys on MIDI threads while the host thread reads them (Idle,
   // notifications, the setup window): atomic, and always a valid layer.
   std::atomic<std::uint8_t> currentLayer{0};
@@ -151,27 +165,19 @@ class CMIDI2FunctionMapper {
   std::size_t skippedLines = 0;
 
  private:
+  // The codec reads a file's lines into the mapper's settings and lists.
+  friend class MappingFileCodec;
+
   void ClearLists();
   void SortLists();
-  void FileInto(BindingList& list, const CMIDIActionPtr& action);
-  void EnsureBinding(BindingList& list, const CMIDIAction& action);
-  void ApplyBindingLine(const std::string& line);
   // A file not taken whole is copied to NAME.dat.bak before anything writes over it; when even
   // that fails the file is protected until the next start. Logs which, with the note given.
   void KeepOrProtect(const zv::filesystempath& path, const char* kept, const char* protectedNote);
-  // False when the line files no binding.
-  bool FileBindingLine(const std::string& line);
-  void ApplyTypeLine(const std::string& line);
   void SendToPipe(const std::string& line);
   void SetEnabled(bool on);
   // Sends the key lights of the batch that differ from what the controller shows (all of them
   // when `full`) and remembers them as shown.
   void SendLights(std::vector<FeedbackRecord> batch, bool full);
-  // Calls `visit(action)` for every binding of `list` (a layer or a key list of this mapper)
-  // that shows what the probe shows, through the index; rebuilds the index first when the lists
-  // changed. `visit` runs under mIndexLock and must not call out of the mapper.
-  template <class Visit>
-  void ForEachShowing(const BindingList& list, const CMIDIAction& probe, Visit&& visit);
 
   // The value each key light was last sent with, by note or controller number; -1 unknown.
   // Refreshed on MIDI and host threads alike: guarded by mLedLock, never held across a call out.
@@ -180,13 +186,4 @@ class CMIDI2FunctionMapper {
   // Motor faders held by a hand, one bit per pitch-bend channel: set on the input thread, read
   // by every thread that sends feedback.
   std::atomic<std::uint32_t> mTouchedFaders{0};
-  // Counts changes of the binding lists; the index is rebuilt when it was built for another.
-  std::atomic<std::uint64_t> mBindingsGeneration{0};
-  // Feedback runs on the MIDI and host threads at once: the index is built and read under
-  // mIndexLock, one index per layer and one per key list.
-  std::mutex mIndexLock;
-  std::uint64_t mIndexedGeneration = ~std::uint64_t{0};
-  std::vector<BindingIndex> mLayerIndex;
-  BindingIndex mKeyIndex;
-  BindingIndex mMixerKeyIndex;
 };

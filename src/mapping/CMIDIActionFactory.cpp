@@ -1,6 +1,7 @@
 #include "mapping/CMIDIActionFactory.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "actions/CMIDIChannelStateAction.h"
@@ -142,4 +143,46 @@ CMIDIActionPtr CreateAction(std::uint32_t typeCode, std::uint8_t number,
     default:
       return nullptr;
   }
+}
+
+std::uint32_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode) {
+  switch (typeCode) {
+    case kActionChannelFader:
+      return static_cast<const CMIDISetChannelFaderAction&>(action).channel;
+    case kActionChannelEncoder:
+      return static_cast<const CMIDISetChannelEncoderAction&>(action).channel;
+    case kActionChannelPan:
+      return static_cast<const CMIDISetChannelPanAction&>(action).channel;
+    case kActionLumetri:
+      return static_cast<std::uint32_t>(
+          std::hash<std::string>{}(static_cast<const CMIDISetLumetriAction&>(action).name));
+    default:
+      return 0;
+  }
+}
+
+CMIDIActionPtr CreatePlaceholderAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
+                                       char kind) {
+  return std::make_shared<CMIDIInternalAction>(mapper, number, kind, CMIDIInternalAction::kNone);
+}
+
+CMIDIActionPtr CreateLumetriProbe(CMIDI2FunctionMapper* mapper, const std::string& parameterId) {
+  return std::make_shared<CMIDISetLumetriAction>(mapper, 0, 'C', parameterId);
+}
+
+CMIDIActionPtr CreateChannelStateProbe(CMIDI2FunctionMapper* mapper, std::uint32_t channel,
+                                       std::uint32_t state) {
+  return std::make_shared<CMIDIChannelStateAction>(mapper, 0, 'K', channel, state);
+}
+
+CMIDIActionPtr CreateTransportProbe(CMIDI2FunctionMapper* mapper, std::uint32_t function) {
+  return std::make_shared<CMIDITransportAction>(mapper, 0, 'K', function);
+}
+
+bool SelectsChannel(const CMIDIAction& action, std::uint32_t& channel) {
+  if (action.GetTypeCode() != kActionChannelState) return false;
+  const auto& state = static_cast<const CMIDIChannelStateAction&>(action);
+  if (state.state != CMIDIChannelStateAction::kSelect) return false;
+  channel = state.channel;
+  return true;
 }

@@ -2,9 +2,8 @@
 
 #include <iterator>
 
-#include "actions/CMIDIChannelStateAction.h"
-#include "actions/CMIDITransportAction.h"
 #include "mapping/CMIDI2FunctionMapper.h"
+#include "mapping/CMIDIActionFactory.h"
 #include "midi/CMIDIDevice.h"
 
 namespace {
@@ -182,22 +181,18 @@ void CMIDIProcessorPremiere::NotifyChannelState(std::uint32_t channel, std::uint
   ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     std::uint32_t relative = 0;
     if (!mapper.IsEnabled() || !mapper.RelativeChannel(channel, relative)) return;
-    const CMIDIChannelStateAction probe(&mapper, 0, 'K', relative, state);
-    mapper.NotifyMatchingActions(probe, on);
+    mapper.NotifyMatchingActions(*CreateChannelStateProbe(&mapper, relative, state), on);
   });
 }
 
 void CMIDIProcessorPremiere::NotifyTransport(std::uint32_t index, bool on) {
   ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     if (!mapper.IsEnabled()) return;
-    const CMIDITransportAction probe(&mapper, 0, 'K', index);
-    mapper.NotifyMatchingActions(probe, on);
+    mapper.NotifyMatchingActions(*CreateTransportProbe(&mapper, index), on);
   });
 }
 
-void CMIDIProcessorPremiere::NotifyTransportStop(bool on) { NotifyTransport(2, on); }
 void CMIDIProcessorPremiere::NotifyTransportPlay(bool on) { NotifyTransport(3, on); }
-void CMIDIProcessorPremiere::NotifyTransportRecord(bool on) { NotifyTransport(4, on); }
 
 void CMIDIProcessorPremiere::Suspend() {
   suspended.store(true);

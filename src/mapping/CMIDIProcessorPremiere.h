@@ -59,9 +59,7 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
 
   // Broadcasts of host changes to every enabled mapper.
   void NotifyChannelState(std::uint32_t channel, std::uint32_t state, bool on);
-  void NotifyTransportStop(bool on);
   void NotifyTransportPlay(bool on);
-  void NotifyTransportRecord(bool on);
 
   // Saves every mapper's mapping file.
   void SaveAllMappings();

@@ -28,11 +28,6 @@ void ZVModifiers::Release(Modifier modifier, std::uint32_t key) {
   mHolders[modifier].erase(key);
 }
 
-bool ZVModifiers::IsLocked(Modifier modifier) const {
-  std::lock_guard<std::mutex> lock(mMutex);
-  return mLocks[modifier];
-}
-
 void ZVModifiers::ToggleLock(Modifier modifier) {
   std::lock_guard<std::mutex> lock(mMutex);
   mLocks[modifier] = !mLocks[modifier];

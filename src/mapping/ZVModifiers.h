@@ -28,7 +28,6 @@ class ZVModifiers {
 
   void Hold(Modifier modifier, std::uint32_t key);
   void Release(Modifier modifier, std::uint32_t key);
-  bool IsLocked(Modifier modifier) const;
   void ToggleLock(Modifier modifier);
 
   bool GetToggle(Toggle toggle) const;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
 #include "support/Platform.h"
@@ -13,20 +12,8 @@
 #include "support/native/NativePlatform.h"
 
 namespace zv::platform {
-namespace {
-
-// Threads: any; guarded by gMutex.
-std::mutex gMutex;
-native::OpenDocumentHandler gOpenHandler;
-
-}  // namespace
 
 namespace native {
-
-void SetOpenDocumentHandler(OpenDocumentHandler handler) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gOpenHandler = std::move(handler);
-}
 
 std::string NativePathString(const std::u16string& path) {
   std::string text = Utf16ToUtf8(path);
@@ -71,14 +58,8 @@ bool CopyFolderInto(const std::u16string& source, const std::u16string& destinat
   return !ec;
 }
 
-bool OpenDocument(const std::u16string& path) {
-  native::OpenDocumentHandler handler;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    handler = gOpenHandler;
-  }
-  return handler ? handler(native::NativePathString(path)) : false;
-}
+// The native build has no shell to hand documents to: opening reports failure.
+bool OpenDocument(const std::u16string& /*path*/) { return false; }
 
 std::filesystem::path ToFsPath(const std::u16string& path) {
   return std::filesystem::path(native::NativePathString(path));
