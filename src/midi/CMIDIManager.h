@@ -172,8 +172,8 @@ class CMIDIManager {
   // Stops the monitor, waits for the closing thread and closes every port: a back end's
   // destructor does this first, while its hooks still work.
   void StopAndClose();
-  // Ends the manager's own threads (queue worker, device reports). Back ends call it first in
-  // their Shutdown.
+  // Ends the manager's own threads (queue worker, device reports). Shutdown calls it, and back
+  // ends in their destructors after StopAndClose.
   void StopThreads();
   // Moves every device out of the open list; the objects live on while the manager does, since
   // mappers keep pointers to them.
@@ -210,6 +210,7 @@ class CMIDIManager {
   std::vector<std::unique_ptr<CMIDIDevice>> mClosedDevices;
   std::atomic<std::uint64_t> mThreadsStarted{0};
 
+  // Serialises opening and closing ports; the input path never takes it.
   std::mutex mOpenLock;
 
  private:
