@@ -1,7 +1,9 @@
 #include "midi/CMIDIManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIDeviceHandler.h"
@@ -64,6 +66,8 @@ int CMIDIManager::Shares() {
 }
 
 void CMIDIManager::Shutdown() {
+  JoinCloseThread();
+  StopMonitor();
   StopThreads();
   std::lock_guard<std::mutex> lock(gInstanceMutex);
   if (gInstance.load() == this) gInstance.store(nullptr);
@@ -85,6 +89,136 @@ void CMIDIManager::StopThreads() {
   for (auto& report : reports) {
     if (report.thread.joinable()) report.thread.join();
   }
+}
+
+// --- Ports: opening, hot plug, closing -----------------------------------------------------------
+
+void CMIDIManager::Start() {
+  // A close still pending from a Stop must not run after this start.
+  JoinCloseThread();
+  if (mOpen) return;
+  // Taken before the ports are opened: a port plugged in meanwhile is not missed.
+  const std::uint64_t seen = PortListStamp();
+  OpenInputs();
+  StopMonitor();  // a monitor left from an earlier start
+  mMonitorRunning = true;
+  mMonitorThread = std::make_unique<std::thread>([this, seen] { HotPlugMonitor(seen); });
+}
+
+void CMIDIManager::Stop() {
+  StopMonitor();
+  JoinCloseThread();
+  mCloseThread = std::make_unique<std::thread>([this] { CloseAll(); });
+}
+
+void CMIDIManager::Rescan() {
+  CloseAll();
+  OpenInputs();
+}
+
+void CMIDIManager::OpenInputs() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  OpenInputsLocked();
+}
+
+void CMIDIManager::OpenInputsLocked() {
+  for (const InputPort& port : InputPorts()) {
+    // An unplugged controller whose port is back takes it again, with its name and mapping.
+    if (CMIDIDevice* gone = FindGoneDevice(port.name); gone && ReopenInput(*gone, port)) {
+      gone->mPortGone = false;
+      zv::Log("MIDI device reconnected: %s\n", gone->mName.c_str());
+      StartInput(*gone);
+      mOpen = true;
+      // The controller shows the editor's state again: faders, lights, displays.
+      RequestUpdate(gone);
+      continue;
+    }
+    std::unique_ptr<CMIDIDevice> device = OpenDevice(port);
+    if (!device) continue;
+    zv::Log("MIDI device found: %s\n", device->mName.c_str());
+    CMIDIDevice* raw = device.get();
+    if (!AddDevice(device)) {
+      // Refused: its ports go before the object does (`device` still holds it).
+      CloseRefused(*raw);
+      continue;
+    }
+    StartInput(*raw);
+    mOpen = true;
+  }
+  OpenOutputs();
+}
+
+bool CMIDIManager::CheckRemovedPorts() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  if (!mOpen) return false;
+  bool removed = false;
+  for (CMIDIDevice* device : Devices()) {
+    if (device->mPortGone || !InputPortLost(*device)) continue;
+    zv::Log("MIDI device removed: %s\n", device->mName.c_str());
+    ClosePorts(*device);
+    device->mPortGone = true;
+    removed = true;
+  }
+  return removed;
+}
+
+void CMIDIManager::CloseAll() {
+  std::lock_guard<std::mutex> lock(mOpenLock);
+  if (!mOpen.exchange(false)) return;
+  // The list is emptied first and the ports closed without the device lock: closing waits for
+  // running callbacks, which may need it.
+  for (CMIDIDevice* device : RetireDevices()) ClosePorts(*device);
+  PortsClosed();
+  std::lock_guard<std::mutex> outputs(mOutputsLock);
+  mOutputs.clear();
+}
+
+void CMIDIManager::HotPlugMonitor(std::uint64_t seen) {
+  while (mMonitorRunning) {
+    WaitForPortChange(seen);
+    if (!mMonitorRunning) break;
+    try {
+      // Taken first: a port that comes while the others are looked at is seen next time.
+      const std::uint64_t now = PortListStamp();
+      const bool removed = CheckRemovedPorts();
+      // New ports are opened (those open already are skipped); a port that went and came back
+      // within one pause shows only as a removal.
+      if (now > seen || removed) {
+        std::lock_guard<std::mutex> lock(mOpenLock);
+        if (mMonitorRunning) OpenInputsLocked();
+      }
+      seen = now;
+    } catch (const std::exception& e) {
+      zv::Log("HotPlugMonitor: %s\n", e.what());
+    }
+  }
+}
+
+void CMIDIManager::WaitForPortChange(std::uint64_t) {
+  // A real pause, not the injectable clock's: Stop must be able to cut it short.
+  std::unique_lock<std::mutex> lock(mMonitorLock);
+  mMonitorWake.wait_for(lock, std::chrono::nanoseconds(kHotPlugNanoseconds),
+                        [this] { return !mMonitorRunning; });
+}
+
+void CMIDIManager::StopMonitor() {
+  {
+    std::lock_guard<std::mutex> lock(mMonitorLock);
+    mMonitorRunning = false;
+  }
+  mMonitorWake.notify_all();
+  WakeMonitor();
+  if (mMonitorThread && mMonitorThread->joinable()) mMonitorThread->join();
+}
+
+void CMIDIManager::JoinCloseThread() {
+  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
+}
+
+void CMIDIManager::StopAndClose() {
+  StopMonitor();
+  JoinCloseThread();
+  CloseAll();
 }
 
 // --- Devices, outputs, processors ---------------------------------------------------------------

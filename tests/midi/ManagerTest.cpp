@@ -447,6 +447,18 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
+// The host stops the manager at a disconnect and may start it again at once: the close Stop
+// began runs before the new start, not after it, and a fresh monitor follows the ports.
+TEST_F(ManagerFixture, AManagerStartedAgainReopensAndFollowsPorts) {
+  hub.AddInput("Pad");
+  manager->Start();
+  manager->Stop();
+  manager->Start();
+  ASSERT_EQ(manager->Devices().size(), 1u);
+  hub.AddInput("Launchpad Mini");
+  ASSERT_TRUE(WaitFor([&] { return manager->Devices().size() == 2; }));
+}
+
 TEST_F(ManagerFixture, AnUnpluggedControllerComesBackAsItWas) {
   auto out = hub.AddOutput("Pad");
   auto in = hub.AddInput("Pad");

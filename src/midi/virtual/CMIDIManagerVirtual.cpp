@@ -1,8 +1,6 @@
 #include "midi/virtual/CMIDIManagerVirtual.h"
 
 #include <algorithm>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "midi/CMIDIDeviceHandler.h"
@@ -26,77 +24,64 @@ CMIDIManager* CreatePlatformMIDIManager() { return new CMIDIManagerVirtual(); }
 CMIDIManagerVirtual::CMIDIManagerVirtual() = default;
 
 CMIDIManagerVirtual::~CMIDIManagerVirtual() {
-  mMonitorRunning = false;
-  Hub().WakeWaiters();
-  if (mMonitorThread.joinable()) mMonitorThread.join();
-  if (mCloseThread.joinable()) mCloseThread.join();
-  CloseAll();
+  StopAndClose();
   StopThreads();
 }
 
-void CMIDIManagerVirtual::Start() {
-  if (mOpen) return;
-  // Taken before the ports are opened, so a port plugged in meanwhile is not missed.
-  const std::uint64_t seen = Hub().Generation();
-  OpenInputs();
-  mMonitorRunning = true;
-  if (!mMonitorThread.joinable()) {
-    mMonitorThread = std::thread([this, seen] { HotPlugMonitor(seen); });
-  }
+std::uint64_t CMIDIManagerVirtual::PortListStamp() { return Hub().Generation(); }
+
+void CMIDIManagerVirtual::WaitForPortChange(std::uint64_t seen) {
+  Hub().WaitForChange(seen, [this] { return !mMonitorRunning; });
 }
 
-void CMIDIManagerVirtual::OpenInputs() {
-  for (const virtualmidi::PortInfo& port : Hub().Inputs()) {
-    {
-      std::lock_guard<std::mutex> lock(mPortsLock);
-      if (mOpenPorts.count(port.id)) continue;  // already open: a platform answers "allocated"
-    }
-    // An unplugged controller whose port is back takes it again, with its name and mapping.
-    if (auto* gone = dynamic_cast<CMIDIDeviceVirtual*>(FindGoneDevice(port.name))) {
-      gone->mInputPort = port.id;
-      PairOutput(gone);
-      gone->mPortGone = false;
-      zv::Log("MIDI device reconnected: %s\n", gone->mName.c_str());
-      OpenInputFor(gone, port.id);
-      mOpen = true;
-      RequestUpdate(gone);  // the controller shows the editor's state again
-      continue;
-    }
-    auto device = std::make_unique<CMIDIDeviceVirtual>();
-    CMIDIDeviceVirtual* raw = device.get();
-    raw->mInputPort = port.id;
-    raw->mName = port.name;
-    raw->mPortName = port.name;
-    raw->Identify();
-    PairOutput(raw);
-    std::unique_ptr<CMIDIDevice> owned = std::move(device);
-    if (!AddDevice(owned)) {
-      // Refused: its output goes before `owned` destroys it.
-      const virtualmidi::PortId output = raw->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
-      if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
-      continue;
-    }
-    zv::Log("MIDI device found: %s\n", raw->mName.c_str());
-    OpenInputFor(raw, port.id);
-    mOpen = true;
-  }
-  OpenOutputs();
+void CMIDIManagerVirtual::WakeMonitor() { Hub().WakeWaiters(); }
+
+std::vector<CMIDIManager::InputPort> CMIDIManagerVirtual::InputPorts() {
+  std::vector<InputPort> ports;
+  for (const virtualmidi::PortInfo& port : Hub().Inputs()) ports.push_back({port.id, port.name});
+  return ports;
 }
 
-bool CMIDIManagerVirtual::OpenInputFor(CMIDIDeviceVirtual* device, virtualmidi::PortId port) {
+bool CMIDIManagerVirtual::PortInUse(virtualmidi::PortId port) {
+  for (CMIDIDevice* device : Devices()) {
+    const auto* own = dynamic_cast<CMIDIDeviceVirtual*>(device);
+    if (own && own->mInputPort == port) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<CMIDIDevice> CMIDIManagerVirtual::OpenDevice(const InputPort& port) {
+  const auto id = static_cast<virtualmidi::PortId>(port.id);
+  if (PortInUse(id)) return nullptr;
+  auto device = std::make_unique<CMIDIDeviceVirtual>();
+  device->mInputPort = id;
+  device->mName = port.name;
+  device->mPortName = port.name;
+  device->Identify();
+  PairOutput(device.get());
+  return device;
+}
+
+bool CMIDIManagerVirtual::ReopenInput(CMIDIDevice& base, const InputPort& port) {
+  auto* device = dynamic_cast<CMIDIDeviceVirtual*>(&base);
+  const auto id = static_cast<virtualmidi::PortId>(port.id);
+  if (!device || PortInUse(id)) return false;
+  device->mInputPort = id;
+  PairOutput(device);
+  return true;
+}
+
+void CMIDIManagerVirtual::StartInput(CMIDIDevice& base) {
+  auto* device = static_cast<CMIDIDeviceVirtual*>(&base);
   device->mInputOpen = true;
-  {
-    std::lock_guard<std::mutex> lock(mPortsLock);
-    mOpenPorts[port] = device;
-  }
-  const bool opened = Hub().OpenInput(
-      port, [this, device](virtualmidi::InputKind kind, const std::uint8_t* data,
-                           std::size_t length) { OnInput(device, kind, data, length); });
+  const bool opened =
+      Hub().OpenInput(device->mInputPort,
+                      [this, device](virtualmidi::InputKind kind, const std::uint8_t* data,
+                                     std::size_t length) { OnInput(device, kind, data, length); });
   if (!opened) {
     zv::Log("Error opening midi\n");
     device->mInputOpen = false;
   }
-  return opened;
 }
 
 void CMIDIManagerVirtual::PairOutput(CMIDIDeviceVirtual* device) {
@@ -110,32 +95,32 @@ void CMIDIManagerVirtual::PairOutput(CMIDIDeviceVirtual* device) {
   }
 }
 
-void CMIDIManagerVirtual::CheckRemovedPorts() {
-  std::set<virtualmidi::PortId> present;
-  for (const virtualmidi::PortInfo& port : Hub().Inputs()) present.insert(port.id);
-  std::set<virtualmidi::PortId> outputs;
-  for (const virtualmidi::PortInfo& port : Hub().Outputs()) outputs.insert(port.id);
-  std::vector<std::pair<virtualmidi::PortId, CMIDIDeviceVirtual*>> gone;
-  {
-    std::lock_guard<std::mutex> lock(mPortsLock);
-    for (auto it = mOpenPorts.begin(); it != mOpenPorts.end();) {
-      if (present.count(it->first)) {
-        ++it;
-        continue;
-      }
-      gone.emplace_back(*it);
-      it = mOpenPorts.erase(it);
-    }
-  }
-  for (auto& [port, device] : gone) {
-    zv::Log("MIDI device removed: %s\n", device->mName.c_str());
-    device->mInputOpen = false;
-    Hub().CloseInput(port);
-    const virtualmidi::PortId output = device->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
-    if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
-    device->mInputPort = CMIDIDeviceVirtual::kNoPort;
-    device->mPortGone = true;
-  }
+void CMIDIManagerVirtual::CloseOutput(CMIDIDeviceVirtual* device) {
+  const virtualmidi::PortId output = device->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
+  if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
+}
+
+bool CMIDIManagerVirtual::InputPortLost(CMIDIDevice& base) {
+  const auto* device = dynamic_cast<CMIDIDeviceVirtual*>(&base);
+  if (!device || device->mInputPort == CMIDIDeviceVirtual::kNoPort) return false;
+  const std::vector<virtualmidi::PortInfo> inputs = Hub().Inputs();
+  return std::none_of(inputs.begin(), inputs.end(), [device](const virtualmidi::PortInfo& port) {
+    return port.id == device->mInputPort;
+  });
+}
+
+void CMIDIManagerVirtual::ClosePorts(CMIDIDevice& base) {
+  auto* device = dynamic_cast<CMIDIDeviceVirtual*>(&base);
+  if (!device) return;  // a device of no port
+  device->mInputOpen = false;
+  if (device->mInputPort != CMIDIDeviceVirtual::kNoPort) Hub().CloseInput(device->mInputPort);
+  device->mInputPort = CMIDIDeviceVirtual::kNoPort;
+  CloseOutput(device);
+}
+
+// Its input was never opened.
+void CMIDIManagerVirtual::CloseRefused(CMIDIDevice& base) {
+  CloseOutput(static_cast<CMIDIDeviceVirtual*>(&base));
 }
 
 void CMIDIManagerVirtual::OpenOutputs() {
@@ -189,54 +174,4 @@ void CMIDIManagerVirtual::Send(const std::uint8_t* data, std::uint16_t length,
 void CMIDIManagerVirtual::SendSysEx(const std::uint8_t* data, std::uint16_t length,
                                     CMIDIDevice* device) {
   Send(data, length, device);
-}
-
-void CMIDIManagerVirtual::Stop() {
-  mMonitorRunning = false;
-  Hub().WakeWaiters();
-  if (mCloseThread.joinable()) mCloseThread.join();
-  mCloseThread = std::thread([this] { CloseAll(); });
-}
-
-void CMIDIManagerVirtual::CloseAll() {
-  if (!mOpen.exchange(false)) return;
-  std::map<virtualmidi::PortId, CMIDIDeviceVirtual*> ports;
-  {
-    std::lock_guard<std::mutex> lock(mPortsLock);
-    ports.swap(mOpenPorts);
-  }
-  // No manager lock is held while the ports close: closing waits for a running callback, and the
-  // callback may need those locks.
-  for (auto& [port, device] : ports) {
-    device->mInputOpen = false;
-    Hub().CloseInput(port);
-    const virtualmidi::PortId output = device->mOutputPort.exchange(CMIDIDeviceVirtual::kNoPort);
-    if (output != CMIDIDeviceVirtual::kNoPort) Hub().CloseOutput(output);
-  }
-  RetireDevices();
-  std::lock_guard<std::mutex> lock(mOutputsLock);
-  mOutputs.clear();
-}
-
-void CMIDIManagerVirtual::Rescan() {
-  CloseAll();
-  OpenInputs();
-}
-
-void CMIDIManagerVirtual::HotPlugMonitor(std::uint64_t seen) {
-  while (mMonitorRunning) {
-    Hub().WaitForChange(seen, [this] { return !mMonitorRunning; });
-    if (!mMonitorRunning) break;
-    seen = Hub().Generation();
-    CheckRemovedPorts();
-    OpenInputs();
-  }
-}
-
-void CMIDIManagerVirtual::Shutdown() {
-  mMonitorRunning = false;
-  Hub().WakeWaiters();
-  if (mCloseThread.joinable()) mCloseThread.join();
-  if (mMonitorThread.joinable()) mMonitorThread.join();
-  CMIDIManager::Shutdown();
 }

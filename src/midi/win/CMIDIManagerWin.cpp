@@ -63,66 +63,42 @@ CMIDIManager* CreatePlatformMIDIManager() { return new CMIDIManagerWin(); }
 CMIDIManagerWin::CMIDIManagerWin() = default;
 
 CMIDIManagerWin::~CMIDIManagerWin() {
-  StopMonitor();
-  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
-  CloseAll();
+  StopAndClose();
   mOutputQueue.Stop();
   StopThreads();
 }
 
-void CMIDIManagerWin::Start() {
-  // A close still pending from a Stop must not run after this start.
-  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
-  if (mOpen) return;
-  // Counted before the ports are opened: a port plugged in meanwhile is not missed.
-  const UINT seen = midiInGetNumDevs();
-  OpenInputs();
-  StopMonitor();  // a monitor left from an earlier start
-  mMonitorRunning = true;
-  mMonitorThread = std::make_unique<std::thread>([this, seen] { HotPlugMonitor(seen); });
-}
+std::uint64_t CMIDIManagerWin::PortListStamp() { return midiInGetNumDevs(); }
 
-void CMIDIManagerWin::OpenInputs() {
-  std::lock_guard<std::mutex> lock(mOpenLock);
-  OpenInputsLocked();
-}
-
-void CMIDIManagerWin::OpenInputsLocked() {
+std::vector<CMIDIManager::InputPort> CMIDIManagerWin::InputPorts() {
+  std::vector<InputPort> ports;
   const UINT count = midiInGetNumDevs();
   for (UINT i = 0; i < count; ++i) {
-    // An unplugged controller whose port is back takes it again, with its name and mapping.
     MIDIINCAPSA caps{};
-    if (midiInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR) {
-      if (auto* gone = dynamic_cast<CMIDIDeviceWin*>(FindGoneDevice(caps.szPname))) {
-        if (Reattach(*gone, i)) continue;
-      }
-    }
-    auto device = std::make_unique<CMIDIDeviceWin>();
-    HMIDIIN handle = nullptr;
-    const MMRESULT result =
-        midiInOpen(&handle, i, reinterpret_cast<DWORD_PTR>(&MidiInputCallback),
-                   reinterpret_cast<DWORD_PTR>(device.get()), CALLBACK_FUNCTION);
-    if (result != MMSYSERR_NOERROR) {
-      zv::Log("Error opening midi\n");
-      device.reset();
-      LogOpenError(result);
-      continue;
-    }
-    device->mInputHandle = handle;
-    InitDevice(*device, i);
-    zv::Log("MIDI device found: %s\n", device->mName.c_str());
-    CMIDIDeviceWin* raw = device.get();
-    std::unique_ptr<CMIDIDevice> owned = std::move(device);
-    if (!AddDevice(owned)) {
-      // Refused: its ports go before the object does (`owned` still holds it).
-      midiInClose(handle);
-      raw->CloseOutput(false);
-      continue;
-    }
-    StartInput(*raw);
-    mOpen = true;
+    // A port whose name cannot be read is still opened: InitDevice logs why it is refused.
+    const bool named = midiInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR;
+    ports.push_back(InputPort{i, named ? caps.szPname : ""});
   }
-  OpenOutputs();
+  return ports;
+}
+
+std::unique_ptr<CMIDIDevice> CMIDIManagerWin::OpenDevice(const InputPort& port) {
+  const auto index = static_cast<UINT>(port.id);
+  auto device = std::make_unique<CMIDIDeviceWin>();
+  HMIDIIN handle = nullptr;
+  // Ports open already answer "allocated" and are skipped.
+  const MMRESULT result =
+      midiInOpen(&handle, index, reinterpret_cast<DWORD_PTR>(&MidiInputCallback),
+                 reinterpret_cast<DWORD_PTR>(device.get()), CALLBACK_FUNCTION);
+  if (result != MMSYSERR_NOERROR) {
+    zv::Log("Error opening midi\n");
+    device.reset();
+    LogOpenError(result);
+    return nullptr;
+  }
+  device->mInputHandle = handle;
+  InitDevice(*device, index);
+  return device;
 }
 
 void CMIDIManagerWin::InitDevice(CMIDIDeviceWin& device, UINT index) {
@@ -142,7 +118,8 @@ void CMIDIManagerWin::InitDevice(CMIDIDeviceWin& device, UINT index) {
   device.PairOutput(OutputNameFor(device.mPortName));
 }
 
-void CMIDIManagerWin::StartInput(CMIDIDeviceWin& device) {
+void CMIDIManagerWin::StartInput(CMIDIDevice& base) {
+  auto& device = static_cast<CMIDIDeviceWin&>(base);
   const MMRESULT result = midiInStart(device.mInputHandle);
   if (result != MMSYSERR_NOERROR) {
     zv::Log("midiInStart MMSYSERR %d", static_cast<int>(result));
@@ -239,13 +216,10 @@ void CMIDIManagerWin::SendSysEx(const std::uint8_t* data, std::uint16_t length,
   Send(data, length, device);
 }
 
-void CMIDIManagerWin::Stop() {
-  StopMonitor();
-  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
-  mCloseThread = std::make_unique<std::thread>([this] { CloseAll(); });
-}
-
-void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
+void CMIDIManagerWin::ClosePorts(CMIDIDevice& base) {
+  auto* own = dynamic_cast<CMIDIDeviceWin*>(&base);
+  if (!own) return;  // a device of no port
+  CMIDIDeviceWin& device = *own;
   // Callbacks still running see this and leave the buffer alone.
   device.StopSysExInput();
   if (HMIDIIN input = device.mInputHandle) {
@@ -284,26 +258,21 @@ void CMIDIManagerWin::CloseDevice(CMIDIDeviceWin& device) {
   device.mInputHandle = nullptr;
 }
 
-void CMIDIManagerWin::CloseAll() {
-  std::lock_guard<std::mutex> lock(mOpenLock);
-  if (!mOpen.exchange(false)) return;
-  // The list is emptied first and the ports closed without the device lock: closing waits for
-  // running callbacks, which may need it.
-  for (CMIDIDevice* device : RetireDevices()) {
-    if (auto* own = dynamic_cast<CMIDIDeviceWin*>(device)) CloseDevice(*own);
-  }
-  // No port is left to send to.
-  mOutputQueue.Stop();
-  std::lock_guard<std::mutex> outputs(mOutputsLock);
-  mOutputs.clear();
+void CMIDIManagerWin::CloseRefused(CMIDIDevice& base) {
+  auto& device = static_cast<CMIDIDeviceWin&>(base);
+  midiInClose(device.mInputHandle);
+  device.mInputHandle = nullptr;
+  device.CloseOutput(false);
 }
 
-void CMIDIManagerWin::Rescan() {
-  CloseAll();
-  OpenInputs();
-}
+// No port is left to send to.
+void CMIDIManagerWin::PortsClosed() { mOutputQueue.Stop(); }
 
-bool CMIDIManagerWin::Reattach(CMIDIDeviceWin& device, UINT index) {
+bool CMIDIManagerWin::ReopenInput(CMIDIDevice& base, const InputPort& port) {
+  auto* own = dynamic_cast<CMIDIDeviceWin*>(&base);
+  if (!own) return false;
+  CMIDIDeviceWin& device = *own;
+  const auto index = static_cast<UINT>(port.id);
   HMIDIIN handle = nullptr;
   if (midiInOpen(&handle, index, reinterpret_cast<DWORD_PTR>(&MidiInputCallback),
                  reinterpret_cast<DWORD_PTR>(&device), CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
@@ -313,68 +282,12 @@ bool CMIDIManagerWin::Reattach(CMIDIDeviceWin& device, UINT index) {
   device.mInputIndex = index;
   device.PairOutput(OutputNameFor(device.mPortName));
   device.mInputOpen = true;
-  device.mPortGone = false;
-  zv::Log("MIDI device reconnected: %s\n", device.mName.c_str());
-  StartInput(device);
-  mOpen = true;
-  // The controller shows the editor's state again: faders, lights, displays.
-  RequestUpdate(&device);
   return true;
 }
 
-bool CMIDIManagerWin::CheckRemovedPorts() {
-  std::lock_guard<std::mutex> lock(mOpenLock);
-  if (!mOpen) return false;
-  bool removed = false;
-  for (CMIDIDevice* device : Devices()) {
-    auto* own = dynamic_cast<CMIDIDeviceWin*>(device);
-    if (!own || !own->mInputHandle || own->mPortGone) continue;
-    UINT id = 0;
-    // An input whose port was unplugged no longer answers for its port.
-    if (midiInGetID(own->mInputHandle, &id) == MMSYSERR_NOERROR) continue;
-    zv::Log("MIDI device removed: %s\n", own->mName.c_str());
-    CloseDevice(*own);
-    own->mPortGone = true;
-    removed = true;
-  }
-  return removed;
-}
-
-void CMIDIManagerWin::HotPlugMonitor(UINT seen) {
-  while (mMonitorRunning) {
-    {
-      std::unique_lock<std::mutex> lock(mMonitorLock);
-      mMonitorWake.wait_for(lock, std::chrono::nanoseconds(kHotPlugNanoseconds),
-                            [this] { return !mMonitorRunning; });
-    }
-    if (!mMonitorRunning) break;
-    try {
-      const bool removed = CheckRemovedPorts();
-      const UINT now = midiInGetNumDevs();
-      // New ports are opened (those open already answer "allocated" and are skipped); a port
-      // that went and came back within one pause shows only as a removal.
-      if (now > seen || removed) {
-        std::lock_guard<std::mutex> lock(mOpenLock);
-        if (mMonitorRunning) OpenInputsLocked();
-      }
-      seen = now;
-    } catch (const std::exception& e) {
-      zv::Log("HotPlugMonitor: %s\n", e.what());
-    }
-  }
-}
-
-void CMIDIManagerWin::StopMonitor() {
-  {
-    std::lock_guard<std::mutex> lock(mMonitorLock);
-    mMonitorRunning = false;
-  }
-  mMonitorWake.notify_all();
-  if (mMonitorThread && mMonitorThread->joinable()) mMonitorThread->join();
-}
-
-void CMIDIManagerWin::Shutdown() {
-  if (mCloseThread && mCloseThread->joinable()) mCloseThread->join();
-  StopMonitor();
-  CMIDIManager::Shutdown();
+bool CMIDIManagerWin::InputPortLost(CMIDIDevice& base) {
+  auto* own = dynamic_cast<CMIDIDeviceWin*>(&base);
+  UINT id = 0;
+  // An input whose port was unplugged no longer answers for its port.
+  return own && own->mInputHandle && midiInGetID(own->mInputHandle, &id) != MMSYSERR_NOERROR;
 }
