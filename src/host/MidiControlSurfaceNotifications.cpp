@@ -6,6 +6,7 @@
 #include "actions/CMIDITransportAction.h"
 #include "host/MixerStrips.h"
 #include "mapping/CMIDI2FunctionMapper.h"
+#include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIProcessorPremiere.h"
 #include "support/Log.h"
 
@@ -24,8 +25,7 @@ void MidiControlSurface::TransportNotification(std::uint32_t kind, bool on) {
   if (!processor) return;
   processor->ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     if (!mapper.IsEnabled()) return;
-    const CMIDITransportAction probe(&mapper, 0, 'K', kind);
-    mapper.NotifyMatchingActions(probe, on);
+    mapper.NotifyMatchingActions(kActionTransport, kind, on);
   });
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool EntryLess(std::uint32_t typeA, std::uint32_t keyA, std::uint32_t typeB, std::uint32_t keyB) {
+bool EntryLess(std::uint32_t typeA, std::uint64_t keyA, std::uint32_t typeB, std::uint64_t keyB) {
   return typeA != typeB ? typeA < typeB : keyA < keyB;
 }
 

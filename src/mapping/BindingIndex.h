@@ -14,12 +14,12 @@
 class BindingIndex {
  public:
   // What feedback looks for: the bindings of one type with one key (FeedbackKeyOf). With a
-  // probe, only those that IsEqual to it; without, every one with the key, which for the channel
-  // actions is exactly the bindings of that strip. The fader path asks without a probe, so a move
-  // builds no action.
+  // probe, only those that IsEqual to it; without, every one with the key, which for the channel,
+  // channel-state and transport actions is exactly the bindings that show the same thing. The
+  // fader path asks without a probe, so a move builds no action.
   struct Query {
     std::uint32_t type;
-    std::uint32_t key;
+    std::uint64_t key;
     const CMIDIAction* probe;
   };
   // The query of the bindings that IsEqual to `probe`.
@@ -42,7 +42,7 @@ class BindingIndex {
  private:
   struct Entry {
     std::uint32_t type;
-    std::uint32_t key;
+    std::uint64_t key;
     CMIDIAction* action;
   };
   std::vector<Entry>::const_iterator LowerBound(const Entry& wanted) const;

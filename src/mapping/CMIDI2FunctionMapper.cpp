@@ -337,7 +337,7 @@ void CMIDI2FunctionMapper::ComputeBankSize() {
   for (const auto& layer : layers) {
     for (const auto& action : layer) {
       if (action->GetTypeCode() != kActionChannelFader) continue;
-      const std::uint32_t channel = FeedbackKeyOf(*action, kActionChannelFader);
+      const auto channel = static_cast<std::uint32_t>(FeedbackKeyOf(*action, kActionChannelFader));
       if (channel > largest) largest = channel;
     }
   }
@@ -545,15 +545,22 @@ void CMIDI2FunctionMapper::NotifyControlValue(const BindingIndex::Query& query, 
   if (!batch.empty()) device->SendFeedbackInPlace(batch);
 }
 
+void CMIDI2FunctionMapper::NotifyMatchingActions(std::uint32_t type, std::uint64_t key, bool on) {
+  NotifyMatching(BindingIndex::Query{type, key, nullptr}, on);
+}
+
 void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool on) {
+  NotifyMatching(BindingIndex::Showing(probe), on);
+}
+
+void CMIDI2FunctionMapper::NotifyMatching(const BindingIndex::Query& query, bool on) {
   if (!enabled) return;
   std::vector<FeedbackRecord> batch;
   const std::uint32_t kind =
       device->mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;
-  mBindings.ForEachShowing(KeyListInUse(), BindingIndex::Showing(probe),
-                           [&](const CMIDIAction& action) {
-                             batch.push_back(Record(kind, 0, action.number, on ? 127 : 0));
-                           });
+  mBindings.ForEachShowing(KeyListInUse(), query, [&](const CMIDIAction& action) {
+    batch.push_back(Record(kind, 0, action.number, on ? 127 : 0));
+  });
   SendLights(std::move(batch), false);
 }
 

@@ -145,7 +145,11 @@ CMIDIActionPtr CreateAction(std::uint32_t typeCode, std::uint8_t number,
   }
 }
 
-std::uint32_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode) {
+std::uint64_t ChannelStateKey(std::uint32_t channel, std::uint32_t state) {
+  return (static_cast<std::uint64_t>(channel) << 32) | state;
+}
+
+std::uint64_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode) {
   switch (typeCode) {
     case kActionChannelFader:
       return static_cast<const CMIDISetChannelFaderAction&>(action).channel;
@@ -153,9 +157,14 @@ std::uint32_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode) {
       return static_cast<const CMIDISetChannelEncoderAction&>(action).channel;
     case kActionChannelPan:
       return static_cast<const CMIDISetChannelPanAction&>(action).channel;
+    case kActionChannelState: {
+      const auto& state = static_cast<const CMIDIChannelStateAction&>(action);
+      return ChannelStateKey(state.channel, state.state);
+    }
+    case kActionTransport:
+      return static_cast<const CMIDITransportAction&>(action).function;
     case kActionLumetri:
-      return static_cast<std::uint32_t>(
-          std::hash<std::string>{}(static_cast<const CMIDISetLumetriAction&>(action).name));
+      return std::hash<std::string>{}(static_cast<const CMIDISetLumetriAction&>(action).name);
     default:
       return 0;
   }
@@ -168,15 +177,6 @@ CMIDIActionPtr CreatePlaceholderAction(CMIDI2FunctionMapper* mapper, std::uint8_
 
 CMIDIActionPtr CreateLumetriProbe(CMIDI2FunctionMapper* mapper, const std::string& parameterId) {
   return std::make_shared<CMIDISetLumetriAction>(mapper, 0, 'C', parameterId);
-}
-
-CMIDIActionPtr CreateChannelStateProbe(CMIDI2FunctionMapper* mapper, std::uint32_t channel,
-                                       std::uint32_t state) {
-  return std::make_shared<CMIDIChannelStateAction>(mapper, 0, 'K', channel, state);
-}
-
-CMIDIActionPtr CreateTransportProbe(CMIDI2FunctionMapper* mapper, std::uint32_t function) {
-  return std::make_shared<CMIDITransportAction>(mapper, 0, 'K', function);
 }
 
 bool SelectsChannel(const CMIDIAction& action, std::uint32_t& channel) {

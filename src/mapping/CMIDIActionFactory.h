@@ -40,21 +40,21 @@ CMIDIActionPtr CreateAction(std::uint32_t typeCode, std::uint8_t number,
 // the concrete action classes stay behind the factory.
 
 // What a binding of type `typeCode` (its GetTypeCode()) shows, for ordering bindings by it: the
-// strip of the channel actions, a hash of the parameter of the colour actions, 0 for the rest.
-// For the channel actions two bindings of one type show the same thing exactly when their keys
-// are equal.
-std::uint32_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode);
+// strip of the channel actions, the strip and state of a channel-state action, the function of a
+// transport action, a hash of the parameter of the colour actions, 0 for the rest. For all but
+// the colour actions two bindings of one type show the same thing exactly when their keys are
+// equal, so feedback for them needs no probe.
+std::uint64_t FeedbackKeyOf(const CMIDIAction& action, std::uint32_t typeCode);
+// The key of the channel-state bindings of one state of one (bank-relative) channel.
+std::uint64_t ChannelStateKey(std::uint32_t channel, std::uint32_t state);
 
 // A binding that does nothing, filed where a control has no binding on a layer or key list.
 CMIDIActionPtr CreatePlaceholderAction(CMIDI2FunctionMapper* mapper, std::uint8_t number,
                                        char kind);
 
-// Search probes: actions bound to no control, compared with IsEqual to find the bindings that
-// show one colour parameter, one state of one channel (bank-relative) or one transport function.
+// A search probe: an action bound to no control, compared with IsEqual to find the bindings that
+// show one colour parameter (their keys are only a hash of it).
 CMIDIActionPtr CreateLumetriProbe(CMIDI2FunctionMapper* mapper, const std::string& parameterId);
-CMIDIActionPtr CreateChannelStateProbe(CMIDI2FunctionMapper* mapper, std::uint32_t channel,
-                                       std::uint32_t state);
-CMIDIActionPtr CreateTransportProbe(CMIDI2FunctionMapper* mapper, std::uint32_t function);
 
 // True for a binding that selects a mixer channel, with its bank-relative channel.
 bool SelectsChannel(const CMIDIAction& action, std::uint32_t& channel);

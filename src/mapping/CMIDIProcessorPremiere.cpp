@@ -181,14 +181,14 @@ void CMIDIProcessorPremiere::NotifyChannelState(std::uint32_t channel, std::uint
   ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     std::uint32_t relative = 0;
     if (!mapper.IsEnabled() || !mapper.RelativeChannel(channel, relative)) return;
-    mapper.NotifyMatchingActions(*CreateChannelStateProbe(&mapper, relative, state), on);
+    mapper.NotifyMatchingActions(kActionChannelState, ChannelStateKey(relative, state), on);
   });
 }
 
 void CMIDIProcessorPremiere::NotifyTransport(std::uint32_t index, bool on) {
   ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
     if (!mapper.IsEnabled()) return;
-    mapper.NotifyMatchingActions(*CreateTransportProbe(&mapper, index), on);
+    mapper.NotifyMatchingActions(kActionTransport, index, on);
   });
 }
 

@@ -181,6 +181,8 @@ TEST_F(ProcessorTest, BroadcastsReachMatchingBindingsOnEnabledMappers) {
     mapper->ApplyLine("K 5 transport Play");
     mapper->ApplyLine("K 6 chstate 3 Solo");
     mapper->ApplyLine("K 7 chstate 4 Solo");
+    mapper->ApplyLine("K 8 chstate 3 Mute");  // the same strip, another state
+    mapper->ApplyLine("K 9 transport Stop");
   }
   second.ApplyLine("_Disabled");
   Handler(*device).Clear();
@@ -188,8 +190,9 @@ TEST_F(ProcessorTest, BroadcastsReachMatchingBindingsOnEnabledMappers) {
   processor->NotifyChannelState(3, 1, true);
   EXPECT_TRUE(Handler(other).batches.empty());
   ASSERT_EQ(Handler(*device).batches.size(), 2u);
-  EXPECT_EQ(Handler(*device).batches[0].at(0).number, 5u);
-  EXPECT_EQ(Handler(*device).batches[1].at(0).number, 6u);  // strip 3 only
+  EXPECT_EQ(Handler(*device).batches[0].at(0).number, 5u);  // Play only
+  EXPECT_EQ(Handler(*device).batches[0].size(), 1u);
+  EXPECT_EQ(Handler(*device).batches[1].at(0).number, 6u);  // the solo of strip 3 only
   EXPECT_EQ(Handler(*device).batches[1].size(), 1u);
 }
 
