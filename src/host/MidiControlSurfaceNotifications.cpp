@@ -6,7 +6,6 @@
 #include "actions/CMIDITransportAction.h"
 #include "host/MixerStrips.h"
 #include "mapping/CMIDI2FunctionMapper.h"
-#include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIProcessorPremiere.h"
 #include "support/Log.h"
 
@@ -22,11 +21,7 @@ using MixerStrips::kNoStrip;
 // --- Transport suite ----------------------------------------------------------------------------
 
 void MidiControlSurface::TransportNotification(std::uint32_t kind, bool on) {
-  if (!processor) return;
-  processor->ForEachMapper([&](CMIDI2FunctionMapper& mapper) {
-    if (!mapper.IsEnabled()) return;
-    mapper.NotifyMatchingActions(kActionTransport, kind, on);
-  });
+  if (processor) processor->NotifyTransport(kind, on);
 }
 
 std::int32_t MidiControlSurface::SetStopState(bool on) {

@@ -525,12 +525,14 @@ void CMIDI2FunctionMapper::NotifyControlValue(const CMIDIAction& probe, float va
 }
 
 void CMIDI2FunctionMapper::NotifyControlValue(const BindingIndex::Query& query, float value) {
-  if (!enabled || currentLayer >= layers.size()) return;
+  // One read: a layer key on another thread may switch it meanwhile.
+  const std::uint8_t layer = currentLayer;
+  if (!enabled || layer >= layers.size()) return;
   // Every fader, knob and encoder move passes here: the batch's storage stays with the thread,
   // so a move in steady state allocates nothing.
   thread_local std::vector<FeedbackRecord> batch;
   batch.clear();
-  mBindings.ForEachShowing(layers[currentLayer], query, [&](const CMIDIAction& action) {
+  mBindings.ForEachShowing(layers[layer], query, [&](const CMIDIAction& action) {
     std::uint16_t hand = 0;
     const bool fromHand = CMIDIAction::HandValueOf(&action, hand);
     if (action.kind == 'P') {
@@ -546,15 +548,8 @@ void CMIDI2FunctionMapper::NotifyControlValue(const BindingIndex::Query& query, 
 }
 
 void CMIDI2FunctionMapper::NotifyMatchingActions(std::uint32_t type, std::uint64_t key, bool on) {
-  NotifyMatching(BindingIndex::Query{type, key, nullptr}, on);
-}
-
-void CMIDI2FunctionMapper::NotifyMatchingActions(const CMIDIAction& probe, bool on) {
-  NotifyMatching(BindingIndex::Showing(probe), on);
-}
-
-void CMIDI2FunctionMapper::NotifyMatching(const BindingIndex::Query& query, bool on) {
   if (!enabled) return;
+  const BindingIndex::Query query{type, key, nullptr};
   std::vector<FeedbackRecord> batch;
   const std::uint32_t kind =
       device->mLedByControlChange ? FeedbackRecord::kControlChange : FeedbackRecord::kNoteOn;

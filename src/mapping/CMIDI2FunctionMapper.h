@@ -121,9 +121,8 @@ class CMIDI2FunctionMapper {
   // The same for the bindings a query finds: the channel actions are found by (type, strip)
   // without a probe, so a fader move builds no action.
   void NotifyControlValue(const BindingIndex::Query& query, float value);
-  void NotifyMatchingActions(const CMIDIAction& probe, bool on);
-  // The same for the key-list bindings of one type that show one thing (FeedbackKeyOf): a
-  // channel state or a transport function lights every controller without building a probe.
+  // Lights the key-list bindings of one type that show one thing (FeedbackKeyOf): a channel
+  // state or a transport function lights every controller without building a probe.
   void NotifyMatchingActions(std::uint32_t type, std::uint64_t key, bool on);
   void UpdateLumetriFeedback(const std::string& name, float value);
   void UpdateFaderFeedback(std::uint32_t channel, float value);
@@ -173,7 +172,6 @@ class CMIDI2FunctionMapper {
 
   void ClearLists();
   void SortLists();
-  void NotifyMatching(const BindingIndex::Query& query, bool on);
   // A file not taken whole is copied to NAME.dat.bak before anything writes over it; when even
   // that fails the file is protected until the next start. Logs which, with the note given.
   void KeepOrProtect(const zv::filesystempath& path, const char* kept, const char* protectedNote);

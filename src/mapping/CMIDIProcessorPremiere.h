@@ -59,6 +59,8 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
 
   // Broadcasts of host changes to every enabled mapper.
   void NotifyChannelState(std::uint32_t channel, std::uint32_t state, bool on);
+  // The lights of the bindings of one transport function (a row of the transport table).
+  void NotifyTransport(std::uint32_t index, bool on);
   void NotifyTransportPlay(bool on);
 
   // Saves every mapper's mapping file.
@@ -80,7 +82,6 @@ class CMIDIProcessorPremiere : public CMIDIProcessor {
   // Counts one message handler from its start to its end and says whether it may run.
   class Dispatch;
 
-  void NotifyTransport(std::uint32_t index, bool on);
   CMIDI2FunctionMapper* FindMapper(CMIDIDevice* device) const;
 
   // Copy on write: adding a mapper publishes a new list; readers keep the one they took.
