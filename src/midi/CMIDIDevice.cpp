@@ -288,55 +288,34 @@ void CMIDIDevice::CreateHandler() {
 
 void CMIDIDevice::ConfigureDevice() {
   mLayout.clear();
-  mKnownModel = true;
-  mPerControlModes = false;
   // Nothing of a previous type may survive a switch, not even to a letter without a
-  // configuration.
-  mLedControls.clear();
-  mButtonControls.clear();
-  mDeltaControls.clear();
-  mTouchControls.clear();
-  mLabelControls.clear();
-  mTouchControlsAreNotes = false;
-  mLedByControlChange = false;
-  mReleaseMessages = false;
-  mValueFeedback = false;
-  mThrottleFeedback = false;
-  mReferencePage.clear();
-  mControlFeedbackChannel = DeviceConfiguration::kRecordChannel;
-  mBinaryNoteFeedback = false;
-  mEchoesOwnFeedback = false;
-  mPressOnAnyValue = false;
-  mReportedAfterData = false;
-  mXTouchFaderCurve = false;
-  mProtocolSwitchable = false;
-
-  const DeviceConfiguration* config = FindDeviceConfiguration(mType);
-  if (!config) {
+  // configuration: such a letter gets the values of an empty row.
+  static const DeviceConfiguration kNoConfiguration;
+  const DeviceConfiguration* found = FindDeviceConfiguration(mType);
+  const DeviceConfiguration& config = found ? *found : kNoConfiguration;
+  mLedControls = config.ledControls;
+  mButtonControls = {config.buttonControls.begin(), config.buttonControls.end()};
+  mDeltaControls = {config.deltaControls.begin(), config.deltaControls.end()};
+  mTouchControls = {config.touchControls.begin(), config.touchControls.end()};
+  mLabelControls = config.labelControls;
+  mTouchControlsAreNotes = config.touchControlsAreNotes;
+  mLedByControlChange = config.ledByControlChange;
+  mReleaseMessages = config.releaseMessages;
+  mValueFeedback = config.valueFeedback;
+  mThrottleFeedback = config.throttleFeedback;
+  mReferencePage = config.referencePage;
+  mControlFeedbackChannel = config.controlFeedbackChannel;
+  mBinaryNoteFeedback = config.binaryNoteFeedback;
+  mEchoesOwnFeedback = config.echoesOwnFeedback;
+  mPressOnAnyValue = config.pressOnAnyValue;
+  mReportedAfterData = config.reportedAfterData;
+  mXTouchFaderCurve = config.xtouchFaderCurve;
+  mProtocolSwitchable = config.protocolSwitchable;
+  mPerControlModes = config.generic;
+  mKnownModel = !config.generic;
+  if (!found) {
     zv::Log("Bad mType=%c", mType);
     return;
-  }
-  mLedControls = config->ledControls;
-  mButtonControls.insert(config->buttonControls.begin(), config->buttonControls.end());
-  mDeltaControls.insert(config->deltaControls.begin(), config->deltaControls.end());
-  mTouchControls.insert(config->touchControls.begin(), config->touchControls.end());
-  mLabelControls = config->labelControls;
-  mTouchControlsAreNotes = config->touchControlsAreNotes;
-  mLedByControlChange = config->ledByControlChange;
-  mReleaseMessages = config->releaseMessages;
-  mValueFeedback = config->valueFeedback;
-  mThrottleFeedback = config->throttleFeedback;
-  mReferencePage = config->referencePage;
-  mControlFeedbackChannel = config->controlFeedbackChannel;
-  mBinaryNoteFeedback = config->binaryNoteFeedback;
-  mEchoesOwnFeedback = config->echoesOwnFeedback;
-  mPressOnAnyValue = config->pressOnAnyValue;
-  mReportedAfterData = config->reportedAfterData;
-  mXTouchFaderCurve = config->xtouchFaderCurve;
-  mProtocolSwitchable = config->protocolSwitchable;
-  if (config->generic) {
-    mPerControlModes = true;
-    mKnownModel = false;
   }
 
   if (HasBuiltInLayout(mType)) {
