@@ -6,9 +6,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "drivers/DefaultMappings.h"
 #include "mapping/CMIDIActionFactory.h"
 #include "mapping/CMIDIHtmlReference.h"
-#include "mapping/DefaultMappings.h"
 #include "mapping/HostFacade.h"
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIControl.h"

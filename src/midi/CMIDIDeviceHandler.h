@@ -51,5 +51,14 @@ class CMIDIDeviceHandler {
   CMIDIDevice* GetDevice() const { return mDevice; }
 
  protected:
+  // One message of a long upload (a preset, a parameter set), then a pause so the controller
+  // keeps up. Uploads run for many seconds on the thread that asked for them: false means the
+  // controller was unplugged or the ports were closed (the plug-in disconnected) before or
+  // during the pause, and the upload must end there instead of sending into a closed port.
+  bool SendUploadMessage(const std::uint8_t* data, std::uint16_t length,
+                         std::int64_t pauseNanoseconds);
+  // Whether an upload may go on sending to this controller.
+  bool UploadMayContinue() const;
+
   CMIDIDevice* const mDevice;
 };

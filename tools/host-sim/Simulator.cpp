@@ -269,18 +269,48 @@ void Simulator::SendTimeDisplay(bool onlyWhenChanged) {
 }
 
 void Simulator::DrainMidi() {
-  for (auto& [name, buffer] : mPorts->TakeSent()) {
-    std::vector<SentMessage>& sent = mSent[name];
-    const std::vector<MidiBytes> messages = MidiDecoder::Split(buffer);
-    if (const auto time = MidiDecoder::ParseTimeDisplay(messages)) {
-      sent.push_back({{}, *time, false});
-    } else {
-      for (const MidiBytes& message : messages) sent.push_back({message, {}, false});
+  // A twin's answer may draw more sends (an upload after a scene dump); a twin that never stops
+  // answering must not hang the run.
+  constexpr int kMaxAnswerRounds = 1000;
+  for (int round = 0; round < kMaxAnswerRounds; ++round) {
+    std::vector<std::pair<std::string, MidiBytes>> answers;
+    for (auto& [name, buffer] : mPorts->TakeSent()) {
+      std::vector<SentMessage>& sent = mSent[name];
+      const std::vector<MidiBytes> messages = MidiDecoder::Split(buffer);
+      if (const auto time = MidiDecoder::ParseTimeDisplay(messages)) {
+        sent.push_back({{}, *time, false});
+      } else {
+        for (const MidiBytes& message : messages) sent.push_back({message, {}, false});
+      }
+      const auto twin = mTwins.find(name);
+      ControllerTwin* model = twin == mTwins.end() ? nullptr : twin->second.get();
+      std::vector<std::string> lines;
+      if (!model || MidiDecoder::ParseTimeDisplay(messages)) {
+        lines = MidiDecoder::DescribeBuffer(buffer);
+      } else {
+        for (const MidiBytes& message : messages) {
+          std::string words = model->Describe(message);
+          lines.push_back(words.empty() ? MidiDecoder::Describe(message) : std::move(words));
+        }
+      }
+      for (const std::string& line : lines) {
+        mTranscript.Write(TranscriptKind::kMidi, "midi out [" + name + "] " + line);
+      }
+      if (!model) continue;
+      for (const MidiBytes& message : messages) {
+        for (MidiBytes& answer : model->Answer(message))
+          answers.emplace_back(name, std::move(answer));
+      }
     }
-    for (const std::string& line : MidiDecoder::DescribeBuffer(buffer)) {
-      mTranscript.Write(TranscriptKind::kMidi, "midi out [" + name + "] " + line);
+    if (answers.empty()) return;
+    for (const auto& [name, answer] : answers) {
+      for (const std::string& line : MidiDecoder::DescribeBuffer(answer)) {
+        mTranscript.Write(TranscriptKind::kMidi, "midi in [" + name + "] (answer) " + line);
+      }
+      mPorts->Play(name, answer);
     }
   }
+  Note("a controller kept answering the plug-in; its answers were cut off");
 }
 
 bool Simulator::MidiAvailable() {
@@ -298,6 +328,7 @@ bool Simulator::Attach(const std::string& name, const std::string& output) {
     Fail("a controller named " + Quote(name) + " is attached already");
     return false;
   }
+  if (auto twin = ControllerTwin::For(name)) mTwins[name] = std::move(twin);
   mCurrent = name;
   Note("controller " + Quote(name) + " plugged in" +
        (output.empty() ? ", no output" : ", output " + Quote(output)));
@@ -311,6 +342,7 @@ bool Simulator::Detach(const std::string& name) {
     Fail("no controller named " + Quote(name));
     return false;
   }
+  mTwins.erase(name);
   Note("controller " + Quote(name) + " unplugged");
   if (mCurrent == name) mCurrent.clear();
   if (mLoader->IsConnected() && mPorts->Available()) Settle(0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ControllerPorts.h"
+#include "ControllerTwin.h"
 #include "FileWatch.h"
 #include "HomeFolders.h"
 #include "PluginLoader.h"
@@ -145,6 +146,8 @@ class Simulator {
   std::string mLastTimeSent;
   std::string mCurrent;
   std::map<std::string, std::vector<SentMessage>> mSent;
+  // The controllers of known models that answer on their own, by controller name.
+  std::map<std::string, std::unique_ptr<ControllerTwin>> mTwins;
   bool mMidiNoted = false;
   bool mStopped = false;
   int mAcknowledgedErrors = 0;

@@ -1,0 +1,11 @@
+#include "drivers/defaults/DefaultArrays.h"
+
+namespace DefaultArrays {
+
+// TODO: not filled yet; the model starts with an empty mapping.
+const char* const kMackieMain[] = {nullptr};
+
+// TODO: not filled yet; the model starts with an empty mapping.
+const char* const kMackieExtender[] = {nullptr};
+
+}  // namespace DefaultArrays
