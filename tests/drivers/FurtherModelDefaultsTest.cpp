@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,32 @@ TEST_F(FreshController, LaunchpadMiniHasNoControlBindings) {
   for (std::size_t layer = 0; layer < m.layers.size(); ++layer) {
     EXPECT_TRUE(m.layers[layer].empty()) << "layer " << layer + 1;
   }
+}
+
+// Installing the defaults over a mapping the user changed leaves nothing of it but the fader bank,
+// returns to layer 1 and sizes the banks by the new faders.
+TEST_F(FreshController, DefaultsReplaceTheMappingButKeepTheBank) {
+  CMIDI2FunctionMapper& m = Install('L');
+  for (const char* line : {"L5", "C 40 chfader 12", "K 90 internal IncreaseLayer", "L1",
+                           "K 8 internal none", "C 3 chfader 11"}) {
+    m.ApplyLine(line);
+  }
+  m.faderBank = 2;
+  m.ComputeBankSize();
+  ASSERT_EQ(m.bankSize, 12);
+
+  m.LoadDefaultMapping();
+
+  EXPECT_EQ(m.currentLayer, 0);
+  EXPECT_EQ(m.faderBank, 2);
+  EXPECT_EQ(m.bankSize, 7);  // the BeatStep's faders are strips 1 to 7 and the master
+  std::vector<std::string> expected = ReadExpected("beatstep.dat");
+  ASSERT_FALSE(expected.empty());
+  expected.back() = "B2";
+  std::vector<std::string> saved;
+  std::istringstream text(m.WriteMapping());
+  for (std::string line; std::getline(text, line);) saved.push_back(line);
+  EXPECT_EQ(saved, expected);
 }
 
 // --- Reset to Defaults, played against the editor -----------------------------------------------
