@@ -42,7 +42,7 @@ C 54 chstate 7 Mute
 C 55 modifier Option
 C 58 internal DecreaseLayer
 C 59 internal IncreaseLayer
-C 60 modifier Marker
+C 60 command global cmd.marker.add
 C 61 internal DecrementFaderBank
 C 62 internal IncrementFaderBank
 C 64 chstate 1 Record
@@ -79,7 +79,7 @@ C 54 chstate 7 Mute
 C 55 chstate 0 Mute
 C 58 internal DecreaseLayer
 C 59 internal IncreaseLayer
-C 60 modifier Marker
+C 60 command global cmd.marker.add
 C 61 internal DecrementFaderBank
 C 62 internal IncrementFaderBank
 C 64 chstate 1 Record

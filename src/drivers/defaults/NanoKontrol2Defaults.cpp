@@ -3,8 +3,9 @@
 namespace DefaultArrays {
 
 // nanoKONTROL2 in the scene its driver uploads: faders CC 0-7, knobs CC 16-23, S/M/R buttons
-// CC 32-39, 48-55, 64-71, transport CC 41-46, track and marker buttons CC 58-62. The eighth
-// strip is the master; on layers 2 to 8 its S, M and R buttons hold Shift, Option and Alt.
+// CC 32-39, 48-55, 64-71, transport CC 41-46, track and marker buttons CC 58-62 (MARKER SET
+// adds a marker, MARKER < and > change the fader bank). The eighth strip is the master; on
+// layers 2 to 8 its S, M and R buttons hold Shift, Option and Alt.
 // clang-format off
 const char* const kNanoKontrol2[] = {
     "L1",
@@ -32,7 +33,7 @@ const char* const kNanoKontrol2[] = {
     "C 55 modifier Option",
     "C 58 internal DecreaseLayer",
     "C 59 internal IncreaseLayer",
-    "C 60 modifier Marker",
+    "C 60 command global cmd.marker.add",
     "C 61 internal DecrementFaderBank",
     "C 62 internal IncrementFaderBank",
     "C 64 chstate 1 Record",
@@ -68,7 +69,7 @@ const char* const kNanoKontrol2[] = {
     "C 55 chstate 0 Mute",
     "C 58 internal DecreaseLayer",
     "C 59 internal IncreaseLayer",
-    "C 60 modifier Marker",
+    "C 60 command global cmd.marker.add",
     "C 61 internal DecrementFaderBank",
     "C 62 internal IncrementFaderBank",
     "C 64 chstate 1 Record",
