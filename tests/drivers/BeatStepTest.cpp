@@ -134,12 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Cuts, BeatStepCutTest,
                                            CutCase{"UnpluggedAtTheLastPause", 132, true}),
                          zv::testing::CaseName());
 
+// Whatever its configuration lists, every controller of the BeatStep reads as Relative-3.
 TEST(BeatStepTest, EveryControllerIsRelativeThree) {
-  CBeatStep driver(nullptr);
+  CMIDIDevice device;
+  device.mType = 'L';
+  device.CreateHandler();
+  device.ConfigureDevice();
   for (const std::uint8_t controller : {0, 1, 16, 17, 64, 127}) {
-    EXPECT_EQ(driver.GetControlProtocol(controller), 6u) << int{controller};
+    EXPECT_EQ(device.GetControlMode(controller), 6u) << int{controller};
   }
-  EXPECT_EQ(driver.GetSysExBufferSize(), 512u);
+  EXPECT_EQ(device.Handler()->GetSysExBufferSize(), 512u);
+  device.SetHandler(nullptr);
 }
 
 }  // namespace
