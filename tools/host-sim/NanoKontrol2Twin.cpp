@@ -98,7 +98,12 @@ std::vector<MidiBytes> NanoKontrol2Twin::Answer(const MidiBytes& sent) {
 std::string NanoKontrol2Twin::Describe(const MidiBytes& sent) {
   if (sent == kDumpRequest) return "nanoKONTROL2 current scene data dump request";
   if (sent == kWriteRequest) return "nanoKONTROL2 scene write request";
-  if (IsSceneDump(sent)) return "nanoKONTROL2 scene data dump (402 bytes) to load";
+  if (IsSceneDump(sent)) return "nanoKONTROL2 scene data dump (402 bytes)";
+  if (sent == Acknowledgement('#')) return "nanoKONTROL2 data load completed (#)";
+  if (sent == Acknowledgement('!')) return "nanoKONTROL2 scene write completed (!)";
+  if (sent.size() == 11 && HasHeader(sent) && sent[7] == 0x5F) {
+    return "nanoKONTROL2 request refused";
+  }
   if (sent.size() == 3 && sent[0] == 0xB0) {
     const std::string name = ButtonName(sent[1]);
     if (!name.empty()) return "nanoKONTROL2 " + name + (sent[2] ? " light on" : " light off");

@@ -10,7 +10,7 @@ namespace hostsim {
 // A Korg nanoKONTROL2: answers the current scene dump request with the scene it holds (its own,
 // not the plug-in's, so the plug-in uploads), acknowledges an uploaded scene ("#", data loaded)
 // and the write request ("!", written) and keeps what was written. Describes the scene messages
-// and the button lights in the panel's words.
+// both ways and the button lights in the panel's words.
 // Threads: the simulator's thread only.
 class NanoKontrol2Twin : public ControllerTwin {
  public:
