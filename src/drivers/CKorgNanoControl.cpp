@@ -29,9 +29,8 @@ ControlRow CcRow(const char* label, std::uint32_t first) {
 
 }  // namespace
 
-// The scene the built-in mapping is made for: knobs CC 16-23, faders CC 0-7, S/M/R buttons CC
-// 32-39, 48-55, 64-71, transport and marker buttons CC 41-46 and 58-62, all on channel 1 with
-// the lights under the plug-in's control.
+// The scene the built-in mapping is made for: faders CC 0-7, knobs CC 16-23, S/M/R buttons CC
+// 32-39, 48-55, 64-71, transport, cycle, track and marker buttons CC 41-46 and 58-62.
 const std::uint8_t CKorgNanoControl::kStoredScene[kSceneLength] = {
     0xF0, 0x42, 0x40, 0x00, 0x01, 0x13, 0x00, 0x7F, 0x7F, 0x02, 0x03, 0x05, 0x40, 0x00, 0x00, 0x00,
     0x01, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x7F, 0x00,

@@ -6,9 +6,9 @@
 #include "midi/CMIDIDeviceHandler.h"
 
 // Korg nanoKONTROL2: makes sure the controller holds the scene the built-in mapping expects
-// (knobs, faders and buttons on the control changes it binds, buttons as momentary control
-// changes with lights driven by the plug-in). On start it asks for the current scene; when that
-// differs from the stored one it uploads the stored scene and has the controller write it.
+// (knobs, faders and buttons on the control changes it binds). On start it asks for the current
+// scene; when that differs from the stored one it uploads the stored scene and has the
+// controller write it, trying again a limited number of times when the controller refuses.
 // Threads: Initialize on the thread that creates the driver (host, device report or hot-plug
 // thread), OnSysEx on the MIDI input thread; the check's state is guarded by mLock.
 class CKorgNanoControl : public CMIDIDeviceHandler {
