@@ -1,6 +1,10 @@
 #include <memory>
 
+#include "drivers/CBeatStep.h"
 #include "drivers/CGenericMIDIDevice.h"
+#include "drivers/CKorgNanoControl.h"
+#include "drivers/CMFTwister.h"
+#include "drivers/CXTouchMini.h"
 #include "midi/DriverFactory.h"
 
 namespace {
@@ -20,12 +24,12 @@ struct DriverRow {
 // Which driver each controller model gets. A model without a row has none: its configuration
 // and built-in layout describe it completely ('B', 'E', 'J', 'K').
 constexpr DriverRow kDrivers[] = {
-    // {'D', Create<CKorgNanoControl>},
-    // {'F', Create<CXTouchMini>},
+    {'D', Create<CKorgNanoControl>},
+    {'F', Create<CXTouchMini>},
     // {'G', Create<CBCF2000>},
     // {'H', Create<CBCF2000>},
-    // {'I', Create<CMFTwister>},
-    // {'L', Create<CBeatStep>},
+    {'I', Create<CMFTwister>},
+    {'L', Create<CBeatStep>},
     // {'M', Create<MCUPro>},
     // {'N', (X-Touch variant of MCUPro)},
     // {'P', Create<MCUPro>},

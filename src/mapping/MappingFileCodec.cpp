@@ -67,13 +67,16 @@ bool MappingFileCodec::FileBindingLine(const std::string& line) {
   std::string kindToken;
   std::string numberToken;
   std::string typeToken;
-  if (!(words >> kindToken >> numberToken >> typeToken)) return false;
+  if (!(words >> kindToken >> numberToken)) return false;
   std::uint32_t number = 0;
   try {
     number = NumberParsing::Stoul(numberToken);
   } catch (const std::exception&) {
     return false;  // an unreadable control number drops the line only
   }
+  // A key or control named without a function ("K 15") is left free on purpose, as built-in
+  // mappings do for buttons they keep out of the way: nothing to file, nothing lost.
+  if (!(words >> typeToken)) return true;
   const std::uint32_t type = ActionTypeFromKeyword(typeToken);
   if (type == kActionNone) return false;
   const auto position = words.tellg();

@@ -468,7 +468,9 @@ TEST_F(ChangeTypeTest, TheNewModelsCapabilitiesComeWithTheSwitch) {
   unit.RequestType('F', "Mini");
   EXPECT_EQ(controlChange(), (Sent{{0xBF, 7, 1}}));
   EXPECT_TRUE(unit.ApplyRequestedType());
-  EXPECT_EQ(controlChange(), (Sent{{0xBA, 7, 1}}));
+  output.Sent();  // the X-TOUCH MINI's driver sets the controller up first
+  // Channel 11, after the program change that shows layer A (the driver's).
+  EXPECT_EQ(controlChange(), (Sent{{0xC0, 0x00, 0xBA, 7, 1}}));
   EXPECT_EQ(unit.mType, 'F');
   EXPECT_EQ(unit.GetId(), 'F');
   EXPECT_EQ(unit.mName, "Mini");

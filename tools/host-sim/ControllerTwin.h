@@ -23,7 +23,8 @@ class ControllerTwin {
 
   // The messages the controller sends back for one message the plug-in sent it, in order.
   virtual std::vector<MidiBytes> Answer(const MidiBytes& sent) = 0;
-  // The transcript's words for a sent message, or empty for the generic decoding.
+  // The transcript's words for a message the plug-in sent or the twin answered, or empty for
+  // the generic decoding.
   virtual std::string Describe(const MidiBytes& sent) {
     (void)sent;
     return {};

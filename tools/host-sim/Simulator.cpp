@@ -304,7 +304,12 @@ void Simulator::DrainMidi() {
     }
     if (answers.empty()) return;
     for (const auto& [name, answer] : answers) {
-      for (const std::string& line : MidiDecoder::DescribeBuffer(answer)) {
+      // The twin names its own answers in the model's words where it can.
+      const auto twin = mTwins.find(name);
+      std::string words = twin == mTwins.end() ? std::string() : twin->second->Describe(answer);
+      const std::vector<std::string> lines =
+          words.empty() ? MidiDecoder::DescribeBuffer(answer) : std::vector<std::string>{words};
+      for (const std::string& line : lines) {
         mTranscript.Write(TranscriptKind::kMidi, "midi in [" + name + "] (answer) " + line);
       }
       mPorts->Play(name, answer);
