@@ -399,7 +399,7 @@ TEST_F(SmallModelLayoutTest, LayoutCellsAreTheControlsTheDefaultsBind) {
   };
   for (const Case& c :
        {Case{'D', {}}, Case{'F', {"N 15", "N 42", "N 43", "N 44", "N 45", "N 46", "N 47"}},
-        Case{'I', {}}}) {
+        Case{'I', {}}, Case{'L', {}}}) {
     CMIDIDevice device;
     device.mName = std::string("Layout of ") + c.type;
     device.mType = c.type;
