@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "drivers/CBCF2000.h"
 #include "drivers/CBeatStep.h"
 #include "drivers/CGenericMIDIDevice.h"
 #include "drivers/CKorgNanoControl.h"
@@ -16,6 +17,12 @@ std::unique_ptr<CMIDIDeviceHandler> Create(CMIDIDevice* device) {
   return std::make_unique<Driver>(device);
 }
 
+// One driver class for both B-Control models; the row says which model it drives.
+template <BControlModel model>
+std::unique_ptr<CMIDIDeviceHandler> CreateBControl(CMIDIDevice* device) {
+  return std::make_unique<CBCF2000>(device, model);
+}
+
 struct DriverRow {
   char type;
   DriverCreator create;
@@ -26,8 +33,8 @@ struct DriverRow {
 constexpr DriverRow kDrivers[] = {
     {'D', Create<CKorgNanoControl>},
     {'F', Create<CXTouchMini>},
-    // {'G', Create<CBCF2000>},
-    // {'H', Create<CBCF2000>},
+    {'G', CreateBControl<BControlModel::kBCF2000>},
+    {'H', CreateBControl<BControlModel::kBCR2000>},
     {'I', Create<CMFTwister>},
     {'L', Create<CBeatStep>},
     // {'M', Create<MCUPro>},

@@ -19,7 +19,8 @@ class MappingFileTest : public EngineFixture {
 
 TEST_F(MappingFileTest, DisabledMapperWritesTheExactFile) {
   CMIDIDevice& device = AddDevice("BCF2000", 'G');
-  CMIDI2FunctionMapper& mapper = *processor->GetMapper(&device);
+  // A file with no bindings, so that the model's built-in mapping does not fill the lists.
+  CMIDI2FunctionMapper& mapper = Load(device, "L0\n");
   mapper.ApplyLine("_Disabled");
   EXPECT_FALSE(device.mEnabled);
   EXPECT_EQ(mapper.WriteMapping(),

@@ -389,6 +389,8 @@ TEST_F(ManagerFixture, VirtualPortsEndToEnd) {
   const std::vector<CMIDIDevice*> devices = manager->Devices();
   ASSERT_EQ(devices.size(), 2u);
   for (CMIDIDevice* device : devices) device->mReported = true;
+  FlushSends();
+  hub.TakeSent(out);  // the B-Control driver asked the unit who it is
 
   hub.InjectShort(plainIn, 0x91, 60, 100);
   hub.WaitDelivered(plainIn);

@@ -1,5 +1,6 @@
 #include "ControllerTwin.h"
 
+#include "BControlTwin.h"
 #include "NanoKontrol2Twin.h"
 
 namespace hostsim {
@@ -12,6 +13,7 @@ using TwinCreator = std::unique_ptr<ControllerTwin> (*)(const std::string& portN
 // the name is not its model's.
 constexpr TwinCreator kTwins[] = {
     nullptr,  // the models' twins are added here
+    BControlTwin::Create,
     NanoKontrol2Twin::Create,
 };
 

@@ -135,6 +135,10 @@ bool Simulator::Connect(bool bare) {
     Fail("Connect failed");
     return false;
   }
+  // Requests the plug-in sent while connecting (an identity request) are answered before the
+  // editor's announcement: a controller answers within milliseconds, and a driver waits for the
+  // answer only briefly, in real time.
+  DrainMidi();
   if (!bare) Announce();
   DrainMidi();
   Settle(0);
