@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "drivers/CGenericMIDIDevice.h"
+#include "drivers/MCUPro.h"
 #include "midi/DriverFactory.h"
 
 namespace {
@@ -10,6 +11,12 @@ using DriverCreator = std::unique_ptr<CMIDIDeviceHandler> (*)(CMIDIDevice*);
 template <class Driver>
 std::unique_ptr<CMIDIDeviceHandler> Create(CMIDIDevice* device) {
   return std::make_unique<Driver>(device);
+}
+
+// A shared driver in one model's variant: the arguments are the row's data.
+template <class Driver, auto... arguments>
+std::unique_ptr<CMIDIDeviceHandler> CreateVariant(CMIDIDevice* device) {
+  return std::make_unique<Driver>(device, arguments...);
 }
 
 struct DriverRow {
@@ -26,11 +33,11 @@ constexpr DriverRow kDrivers[] = {
     // {'H', Create<CBCF2000>},
     // {'I', Create<CMFTwister>},
     // {'L', Create<CBeatStep>},
-    // {'M', Create<MCUPro>},
-    // {'N', (X-Touch variant of MCUPro)},
-    // {'P', Create<MCUPro>},
-    // {'Q', (extender variant of MCUPro)},
-    // {'R', (extender and X-Touch variant of MCUPro)},
+    {'M', Create<MCUPro>},
+    {'N', CreateVariant<MCUPro, MCUPro::kXTouch>},
+    {'P', Create<MCUPro>},
+    {'Q', CreateVariant<MCUPro, MCUPro::kExtender>},
+    {'R', CreateVariant<MCUPro, MCUPro::kExtender | MCUPro::kXTouch>},
     {'X', Create<CGenericMIDIDevice>},
     {'Y', Create<CGenericMIDIDevice>},
 };
