@@ -1,5 +1,7 @@
 #include "ControllerTwin.h"
 
+#include "XTouchTwin.h"
+
 namespace hostsim {
 
 namespace {
@@ -10,6 +12,7 @@ using TwinCreator = std::unique_ptr<ControllerTwin> (*)(const std::string& portN
 // the name is not its model's.
 constexpr TwinCreator kTwins[] = {
     nullptr,  // the models' twins are added here
+    XTouchTwin::Create,
 };
 
 }  // namespace
