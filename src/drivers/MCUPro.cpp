@@ -1,7 +1,7 @@
 #include "drivers/MCUPro.h"
 
-#include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "midi/CMIDIControl.h"
