@@ -17,6 +17,9 @@ echo
 echo "== The editor's transport and time display reaching the plug-in (examples/transport-and-time.txt)"
 build/native/tools/host-sim/trovia-host-sim examples/transport-and-time.txt
 echo
+echo "== An X-Touch with its extender: strip names, faders, a bank switch, meters (examples/xtouch-with-extender.txt)"
+build/native/tools/host-sim/trovia-host-sim examples/xtouch-with-extender.txt
+echo
 echo "== The Windows plug-in under Wine, a generic controller on the mixer (examples/generic-controller.txt)"
 WINEDLLOVERRIDES="winmm=n,b" cmake/wine-run.sh "$PWD/build/win64/wineprefix" \
   build/win64/tools/host-sim/trovia-host-sim.exe --plugin build/win64/src/host/Trovia.acsrf \

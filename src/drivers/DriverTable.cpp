@@ -6,6 +6,7 @@
 #include "drivers/CKorgNanoControl.h"
 #include "drivers/CMFTwister.h"
 #include "drivers/CXTouchMini.h"
+#include "drivers/MCUPro.h"
 #include "midi/DriverFactory.h"
 
 namespace {
@@ -17,10 +18,10 @@ std::unique_ptr<CMIDIDeviceHandler> Create(CMIDIDevice* device) {
   return std::make_unique<Driver>(device);
 }
 
-// One driver class for both B-Control models; the row says which model it drives.
-template <BControlModel model>
-std::unique_ptr<CMIDIDeviceHandler> CreateBControl(CMIDIDevice* device) {
-  return std::make_unique<CBCF2000>(device, model);
+// A shared driver in one model's variant: the arguments are the row's data.
+template <class Driver, auto... arguments>
+std::unique_ptr<CMIDIDeviceHandler> CreateVariant(CMIDIDevice* device) {
+  return std::make_unique<Driver>(device, arguments...);
 }
 
 struct DriverRow {
@@ -33,15 +34,15 @@ struct DriverRow {
 constexpr DriverRow kDrivers[] = {
     {'D', Create<CKorgNanoControl>},
     {'F', Create<CXTouchMini>},
-    {'G', CreateBControl<BControlModel::kBCF2000>},
-    {'H', CreateBControl<BControlModel::kBCR2000>},
+    {'G', CreateVariant<CBCF2000, BControlModel::kBCF2000>},
+    {'H', CreateVariant<CBCF2000, BControlModel::kBCR2000>},
     {'I', Create<CMFTwister>},
     {'L', Create<CBeatStep>},
-    // {'M', Create<MCUPro>},
-    // {'N', (X-Touch variant of MCUPro)},
-    // {'P', Create<MCUPro>},
-    // {'Q', (extender variant of MCUPro)},
-    // {'R', (extender and X-Touch variant of MCUPro)},
+    {'M', Create<MCUPro>},
+    {'N', CreateVariant<MCUPro, MCUPro::kXTouch>},
+    {'P', Create<MCUPro>},
+    {'Q', CreateVariant<MCUPro, MCUPro::kExtender>},
+    {'R', CreateVariant<MCUPro, MCUPro::kExtender | MCUPro::kXTouch>},
     {'X', Create<CGenericMIDIDevice>},
     {'Y', Create<CGenericMIDIDevice>},
 };

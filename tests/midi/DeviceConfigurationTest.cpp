@@ -427,7 +427,7 @@ TEST_F(ChangeTypeTest, GenericToMackieAndBackKeepsTheFirstTypeAndReloadsSettings
   device.mControlModes.clear();
 
   device.ChangeType('N');
-  EXPECT_EQ(device.Handler(), nullptr);
+  EXPECT_NE(device.Handler(), nullptr);  // the Mackie Control driver
   EXPECT_FALSE(device.mPerControlModes);
   device.SwitchType('G');  // as the mapping file's type line does
   EXPECT_EQ(device.mOriginalType, 'X');

@@ -10,6 +10,8 @@
 //   b       16 generic controllers showing the same strips, the messages coming from one
 //   c       the least a dispatcher must do for a fader move, as the baseline of a
 //   d       the feedback bursts an X-Touch receives, as time on its 31,250-baud MIDI wire
+//   e       an X-Touch with its extender on their built-in mappings: a bank switch, the bytes
+//           each unit receives and their wire time with the LCD's pause between its rows
 //
 // Per case: p50 and p99 of messages timed one by one (fader moves among a mix of pans, encoders
 // and buttons), events per second over a burst of mixed messages timed whole, heap allocations
@@ -23,10 +25,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchCounters.h"
@@ -40,6 +44,8 @@
 #include "mapping/ValueScaling.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIManager.h"
+#include "midi/virtual/VirtualMidiHub.h"
+#include "support/Clock.h"
 
 namespace {
 
@@ -460,6 +466,200 @@ void BM_XTouchFeedbackBursts(benchmark::State& state) {
   state.counters["mute_bytes"] = static_cast<double>(mute.Bytes());
 }
 BENCHMARK(BM_XTouchFeedbackBursts)->Iterations(1);
+
+// --- X-Touch with extender, bank switch (case e) -----------------------------------------------
+
+// The system's time, with the pauses the benchmark's own thread makes added up (the LCD's pause
+// between its two rows, made on the input path). Every pause is still slept for real.
+// Threads: any; only the benchmark's thread is counted.
+class PauseCountingClock final : public zv::Clock {
+ public:
+  explicit PauseCountingClock(zv::Clock& real)
+      : mReal(real), mCounted(std::this_thread::get_id()) {}
+  std::int64_t SteadyNanoseconds() override { return mReal.SteadyNanoseconds(); }
+  void SleepUntil(std::int64_t target) override {
+    if (std::this_thread::get_id() == mCounted) {
+      mPaused += std::max<std::int64_t>(0, target - mReal.SteadyNanoseconds());
+    }
+    mReal.SleepUntil(target);
+  }
+  std::int64_t CalendarSeconds() override { return mReal.CalendarSeconds(); }
+  double TakePausedMilliseconds() { return static_cast<double>(mPaused.exchange(0)) / 1e6; }
+
+ private:
+  zv::Clock& mReal;
+  const std::thread::id mCounted;
+  std::atomic<std::int64_t> mPaused{0};
+};
+
+// The bytes one unit received, by the part of the feedback they carry.
+struct UnitBytes {
+  std::size_t lcd = 0;     // system exclusive: LCD rows and cells
+  std::size_t time = 0;    // control changes 0x40-0x4B: the 7-segment time display
+  std::size_t faders = 0;  // pitch bends: motor faders
+  std::size_t rings = 0;   // control changes 48-55: V-Pot rings
+  std::size_t leds = 0;    // notes: button lights
+  std::size_t meters = 0;  // channel pressure
+  std::size_t other = 0;
+  std::size_t Total() const { return lcd + time + faders + rings + leds + meters + other; }
+  void Add(const UnitBytes& o) {
+    lcd += o.lcd, time += o.time, faders += o.faders, rings += o.rings, leds += o.leds;
+    meters += o.meters, other += o.other;
+  }
+};
+
+// Takes what the port of unit `i` recorded and sorts it by part (the plug-in sends whole
+// messages, without running status).
+UnitBytes TakeUnitBytes(bench::BenchRig& rig, std::size_t i) {
+  UnitBytes bytes;
+  for (const auto& buffer : virtualmidi::VirtualMidiHub::Instance().TakeSent(rig.Output(i))) {
+    for (std::size_t at = 0; at < buffer.size();) {
+      const std::uint8_t status = buffer[at];
+      std::size_t length = 3;
+      if (status == 0xF0) {
+        length = 1;
+        while (at + length < buffer.size() && buffer[at + length - 1] != 0xF7) ++length;
+        bytes.lcd += length;
+      } else if ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) {
+        length = 2;
+        ((status & 0xF0) == 0xD0 ? bytes.meters : bytes.other) += length;
+      } else if ((status & 0xF0) == 0xE0) {
+        bytes.faders += length;
+      } else if ((status & 0xF0) == 0x80 || (status & 0xF0) == 0x90) {
+        bytes.leds += length;
+      } else if ((status & 0xF0) == 0xB0 && at + 1 < buffer.size()) {
+        const std::uint8_t number = buffer[at + 1];
+        if (number >= 0x40 && number <= 0x4B) {
+          bytes.time += length;
+        } else if (number >= 48 && number <= 55) {
+          bytes.rings += length;
+        } else {
+          bytes.other += length;
+        }
+      } else {
+        length = 1;
+        bytes.other += length;
+      }
+      at += std::min(length, buffer.size() - at);
+    }
+  }
+  return bytes;
+}
+
+struct BankSwitch {
+  UnitBytes units[2];          // what each unit received: press, release, editor's echo, idle
+  double pauseMs = 0.0;        // pauses made on the way
+  std::size_t pressBytes = 0;  // of the unit whose key was pressed, for the press alone
+  std::size_t releaseBytes = 0;
+};
+
+// BANK > pressed and released on unit `unit`, then the editor's echo and an idle tick.
+BankSwitch PressBankRight(bench::BenchRig& rig, PauseCountingClock& clock, std::size_t unit) {
+  for (std::size_t i = 0; i < 2; ++i) TakeUnitBytes(rig, i);
+  clock.TakePausedMilliseconds();
+  BankSwitch result;
+  const auto collect = [&] {
+    for (std::size_t i = 0; i < 2; ++i) result.units[i].Add(TakeUnitBytes(rig, i));
+  };
+  const std::uint8_t press[3] = {0x90, bench::kXTouchBankRight, 0x7F};
+  const std::uint8_t release[3] = {0x90, bench::kXTouchBankRight, 0x00};
+  rig.Receive(unit, press);
+  collect();
+  result.pressBytes = result.units[unit].Total();
+  rig.Receive(unit, release);
+  collect();
+  result.releaseBytes = result.units[unit].Total() - result.pressBytes;
+  rig.EditorEchoAndIdle();
+  collect();
+  result.pauseMs = clock.TakePausedMilliseconds();
+  return result;
+}
+
+std::string FormatPause(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", ms);
+  return text;
+}
+
+double WireMs(std::size_t bytes, double pauseMs) {
+  return static_cast<double>(bytes) * kMillisecondsPerWireByte + pauseMs;
+}
+
+void AddUnitFigures(const std::string& key, const std::string& what, const UnitBytes& b,
+                    double pauseMs, Goal goal) {
+  const std::string text = "X-Touch + Ext: " + what;
+  gSummary.Add(key + "_bytes", static_cast<double>(b.Total()), 0, Goal::None(),
+               text + ", bytes (LCD " + std::to_string(b.lcd) + ", LEDs " + std::to_string(b.leds) +
+                   ", faders " + std::to_string(b.faders) + ", rings " + std::to_string(b.rings) +
+                   ", time " + std::to_string(b.time) + ", meters " + std::to_string(b.meters) +
+                   ", other " + std::to_string(b.other) + ")");
+  gSummary.Add(
+      key + "_ms", WireMs(b.Total(), pauseMs), 1, goal,
+      text + ", DIN wire time at 31,250 baud with " + FormatPause(pauseMs) + " of row pauses (ms)");
+}
+
+void BM_XTouchWithExtenderBankSwitch(benchmark::State& state) {
+  PauseCountingClock clock(zv::GetClock());
+  struct ClockInstalled {
+    explicit ClockInstalled(zv::Clock* clock) { zv::SetClock(clock); }
+    ~ClockInstalled() { zv::SetClock(nullptr); }
+  } installed(&clock);
+  // The extender has no bank keys of its own; here its BANK > note is bound as on the X-Touch, to
+  // measure its own full refresh too.
+  const std::string bankKey =
+      "K " + std::to_string(bench::kXTouchBankRight) + " internal IncrementFaderBank\n";
+  bench::BenchRig rig({{"X-Touch", bench::MackieDefaultMapping('N', ""), ""},
+                       {"X-Touch-Ext", bench::MackieDefaultMapping('R', bankKey), ""}},
+                      kTracks, true);
+  if (!rig.Opened()) {
+    state.SkipWithError("the X-Touch and its extender were not opened");
+    return;
+  }
+  if (!rig.WaitForReport(kReportLimit)) {
+    gSummary.AddNote("e: the plug-in's device report had not reported both units after " +
+                     std::to_string(kReportLimit.count()) + " ms; measured all the same");
+  }
+  CMIDI2FunctionMapper* main = rig.Mapper(0);
+  CMIDI2FunctionMapper* extender = rig.Mapper(1);
+  if (rig.Device(0)->mType != 'N' || rig.Device(1)->mType != 'R' || !main || !extender) {
+    state.SkipWithError("the ports were not taken for an X-Touch and its extender with mappings");
+    return;
+  }
+  if (!rig.Device(0)->Handler() || !rig.Device(1)->Handler()) {
+    gSummary.AddNote("e: a unit has no driver in this build: no LCD, time display or meters");
+  }
+  bench::DiscardPortSends(false);
+  for (int i = 0; i < 3; ++i) rig.EditorEchoAndIdle();  // what start-up left to do
+
+  BankSwitch onMain, onExtender;
+  bool mainSwitched = false, extenderSwitched = false;
+  for (auto _ : state) {
+    main->SetFaderBank(0);
+    extender->SetFaderBank(0);
+    rig.EditorEchoAndIdle();
+    onMain = PressBankRight(rig, clock, 0);
+    mainSwitched = main->faderBank == 1 && extender->faderBank == 0;
+    onExtender = PressBankRight(rig, clock, 1);
+    extenderSwitched = extender->faderBank == 1;
+  }
+  if (!mainSwitched || !extenderSwitched) {
+    gSummary.AddNote("e: a bank switch did not happen; no figures");
+    return;
+  }
+  AddUnitFigures("e.main_bank", "X-Touch, its bank switch (BANK > pressed and released)",
+                 onMain.units[0], onMain.pauseMs, Goal::AtMost(150));
+  gSummary.Add("e.main_bank_press_bytes", static_cast<double>(onMain.pressBytes), 0, Goal::None(),
+               "X-Touch + Ext: X-Touch, bytes for the press alone (the bank's full refresh)");
+  gSummary.Add("e.main_bank_release_bytes", static_cast<double>(onMain.releaseBytes), 0,
+               Goal::None(), "X-Touch + Ext: X-Touch, bytes for the release (its button lights)");
+  AddUnitFigures("e.ext_follow", "extender, during the X-Touch's bank switch", onMain.units[1], 0.0,
+                 Goal::None());
+  AddUnitFigures("e.ext_bank", "extender, its own bank switch (BANK > bound for the benchmark)",
+                 onExtender.units[1], onExtender.pauseMs, Goal::AtMost(150));
+  state.counters["main_bytes"] = static_cast<double>(onMain.units[0].Total());
+  state.counters["ext_bytes"] = static_cast<double>(onExtender.units[1].Total());
+}
+BENCHMARK(BM_XTouchWithExtenderBankSwitch)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "BenchInputs.h"
 
+#include "drivers/DefaultMappings.h"
+
 namespace bench {
 
 namespace {
@@ -67,6 +69,18 @@ std::string XTouchMapping() {
   }
   // The V-Pots are the X-Touch's relative encoders: on every layer they turn the pans.
   return Mapping('N', keys, ControlLayer(16, -1));
+}
+
+std::string MackieDefaultMapping(char type, const std::string& extraKeys) {
+  std::string text = "# Device Protocol \nT";
+  text += type;
+  text += "\n";
+  for (const char* const* line = DefaultMappings::LinesFor(type); line && *line; ++line) {
+    text += *line;
+    text += "\n";
+  }
+  // The built-in lines end on the last layer; a file names the current layer last.
+  return text + "L1\n" + extraKeys + "L0\n" + extraKeys + "L0\nB0\n";
 }
 
 std::vector<InputMessage> MixedStream(std::size_t count, unsigned variant) {

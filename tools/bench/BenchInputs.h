@@ -22,6 +22,10 @@ std::string GenericDeviceSettings();
 // banks; on every layer the faders (pitch bends 0-8) and V-Pots (control changes 16-23) bound.
 std::string XTouchMapping();
 
+// A Mackie Control unit's built-in mapping (type 'N' for the X-Touch, 'R' for its extender) as
+// a mapping file, with `extraKeys` (binding lines) in both key lists and layer 1, bank 0 current.
+std::string MackieDefaultMapping(char type, const std::string& extraKeys);
+
 // Mackie note numbers of the X-Touch buttons used.
 constexpr std::uint8_t kXTouchMute1 = 16;
 constexpr std::uint8_t kXTouchF1 = 54;

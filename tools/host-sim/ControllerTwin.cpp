@@ -2,6 +2,7 @@
 
 #include "BControlTwin.h"
 #include "NanoKontrol2Twin.h"
+#include "XTouchTwin.h"
 
 namespace hostsim {
 
@@ -15,6 +16,7 @@ constexpr TwinCreator kTwins[] = {
     nullptr,  // the models' twins are added here
     BControlTwin::Create,
     NanoKontrol2Twin::Create,
+    XTouchTwin::Create,
 };
 
 }  // namespace
