@@ -302,7 +302,7 @@ void CMIDI2FunctionMapper::setLayer(std::uint8_t layer) {
   if (host) host->LayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
-  UpdateController();
+  UpdateController(!device->mLightsOnlyFromHost);
 }
 
 void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
@@ -312,7 +312,7 @@ void CMIDI2FunctionMapper::SetFaderBank(std::uint8_t bank) {
   if (host) host->LayerChanged(device, currentLayer);
   UpdateDisplayLabels();
   SendLayerInfo();
-  UpdateController();
+  UpdateController(!device->mLightsOnlyFromHost);
 }
 
 void CMIDI2FunctionMapper::IncrementFaderBank() {
@@ -362,7 +362,7 @@ bool CMIDI2FunctionMapper::RelativeChannel(std::uint32_t absolute, std::uint32_t
 
 // --- Feedback -----------------------------------------------------------------------------------
 
-void CMIDI2FunctionMapper::UpdateController() {
+void CMIDI2FunctionMapper::UpdateController(bool allLights) {
   if (!enabled || layerCount == 0) return;
   zv::Log("CMIDI2FunctionMapper::UpdateController() %s", device->mName.c_str());
   ShowLayerOnDisplay(host ? host->GetTimeDisplay() : std::string("0"));
@@ -377,7 +377,7 @@ void CMIDI2FunctionMapper::UpdateController() {
     }
   }
   device->SendFeedback(std::move(batch));
-  UpdateKeyLEDs(true);
+  UpdateKeyLEDs(allLights);
   zv::Log("CMIDI2FunctionMapper::UpdateController() END %s", device->mName.c_str());
 }
 

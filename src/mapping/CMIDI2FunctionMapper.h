@@ -100,10 +100,12 @@ class CMIDI2FunctionMapper {
   bool RelativeChannel(std::uint32_t absolute, std::uint32_t& relative) const;
 
   // Feedback.
-  void UpdateController();
+  // The full feedback pass: the layer's controls and, with `allLights`, every key light (a layer
+  // or bank switch on a controller that lights nothing by itself sends only the changed ones).
+  void UpdateController(bool allLights = true);
   // Refreshes the key lights: those whose state changed since they were last sent, or every one
-  // when `full` (connect, layer or bank switch, replug, the throttle's refresh). A press that
-  // changed one state costs one message, not the controller's whole set.
+  // when `full` (connect, a switch on a controller that lights its own buttons, replug, the
+  // throttle's refresh). A press that changed one state costs one message, not the whole set.
   void UpdateKeyLEDs(bool full = false);
   void UpdateDisplayLabels();
   void ShowLayerOnDisplay(const std::string& text);

@@ -307,6 +307,7 @@ void CMIDIDevice::ConfigureDevice() {
   mControlFeedbackChannel = config.controlFeedbackChannel;
   mBinaryNoteFeedback = config.binaryNoteFeedback;
   mEchoesOwnFeedback = config.echoesOwnFeedback;
+  mLightsOnlyFromHost = config.lightsOnlyFromHost;
   mPressOnAnyValue = config.pressOnAnyValue;
   mReportedAfterData = config.reportedAfterData;
   mXTouchFaderCurve = config.xtouchFaderCurve;

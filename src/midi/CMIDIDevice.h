@@ -152,6 +152,7 @@ class CMIDIDevice {
   int mControlFeedbackChannel = DeviceConfiguration::kRecordChannel;
   bool mBinaryNoteFeedback = false;
   bool mEchoesOwnFeedback = false;
+  bool mLightsOnlyFromHost = false;
   bool mPressOnAnyValue = false;
   bool mReportedAfterData = false;
   bool mXTouchFaderCurve = false;

@@ -41,6 +41,7 @@ enum Flag : unsigned {
   kReportedAfterData = 1u << 8,
   kXTouchFaderCurve = 1u << 9,
   kProtocolSwitchable = 1u << 10,
+  kLightsOnlyFromHost = 1u << 11,
 };
 
 // Builds one row of the table below.
@@ -59,6 +60,7 @@ class Entry {
     mConfig.reportedAfterData = (flags & kReportedAfterData) != 0;
     mConfig.xtouchFaderCurve = (flags & kXTouchFaderCurve) != 0;
     mConfig.protocolSwitchable = (flags & kProtocolSwitchable) != 0;
+    mConfig.lightsOnlyFromHost = (flags & kLightsOnlyFromHost) != 0;
   }
   // Control-change feedback always on that channel (0-15).
   Entry& ControlFeedbackChannel(int channel) {
@@ -103,7 +105,7 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
         kLightsByControlChange | kValueFeedback | kPressOnAnyValue | kReportedAfterData;
     // The extenders have no jog wheel, no master fader and no transport section.
     const auto extender = [&](const char* referencePage, unsigned flags) {
-      return Entry(referencePage, kNotesReleaseValues | flags)
+      return Entry(referencePage, kNotesReleaseValues | kLightsOnlyFromHost | flags)
           .Leds({{0, 31}})
           .Deltas({{16, 23}})
           .TouchNotes({{104, 111}})
@@ -141,16 +143,17 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
                   .Buttons({{101, 109}})
                   .TouchControlChanges({{101, 109}})},
         {'L', Entry("beatstep.html", kNotesReleaseValues).Leds({{1, 16}}).Deltas({{0, 16}})},
-        {'M', Entry("platformm.html", kNotesReleaseValues | kProtocolSwitchable)
-                  .Leds({{0, 31}, 46, 47, 48, 49, 91, 92, 93, 94, 95, 86, 74, 75, 78})
-                  .Deltas(kMackieDeltas)
-                  .TouchNotes(kMackieTouch)},
-        {'N', Entry("xtouch.html", kNotesReleaseValues | kXTouchFaderCurve)
+        {'M',
+         Entry("platformm.html", kNotesReleaseValues | kProtocolSwitchable | kLightsOnlyFromHost)
+             .Leds({{0, 31}, 46, 47, 48, 49, 91, 92, 93, 94, 95, 86, 74, 75, 78})
+             .Deltas(kMackieDeltas)
+             .TouchNotes(kMackieTouch)},
+        {'N', Entry("xtouch.html", kNotesReleaseValues | kXTouchFaderCurve | kLightsOnlyFromHost)
                   .Leds({{0, 31}, {40, 101}})
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)
                   .Labels(kMackieLabels)},
-        {'P', Entry("mcupro.html", kNotesReleaseValues | kThrottled)
+        {'P', Entry("mcupro.html", kNotesReleaseValues | kThrottled | kLightsOnlyFromHost)
                   .Leds({{0, 31}, {40, 45}, 50, 51, {74, 95}, 101})
                   .Deltas(kMackieDeltas)
                   .TouchNotes(kMackieTouch)

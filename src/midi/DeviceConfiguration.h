@@ -45,6 +45,10 @@ struct DeviceConfiguration {
   // The user may switch the controller to another protocol (the mapping file's type line, the
   // controller options); other models only after they were switched once.
   bool protocolSwitchable = false;
+  // The button lights show only what the plug-in sent them (the controller lights nothing by
+  // itself), so a layer or bank switch resends only the lights whose state changed. Controllers
+  // that toggle their own lights get every light again on each switch, which also corrects them.
+  bool lightsOnlyFromHost = false;
 };
 
 // The configuration of a type letter, or null for a letter that has none.

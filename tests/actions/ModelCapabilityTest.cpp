@@ -37,6 +37,7 @@ enum class Effect {
   kButtonLearnt,        // generic (per-control modes)
   kTouchedFader,        // touchControls, touchControlsAreNotes
   kStripLabels,         // labelControls
+  kLightsOnSwitch,      // lightsOnlyFromHost
 };
 
 struct CapabilityCase {
@@ -155,6 +156,17 @@ class ModelCapabilityTest : public LevelFixture,
         const std::vector<std::string>& strips = Handler(desk).strips;
         return std::to_string(strips.size()) + (strips.empty() ? "" : " from " + strips.front());
       }
+      case Effect::kLightsOnSwitch: {
+        // Layer 2 lights one key (the layer's own) that layer 1 left dark.
+        CMIDIDevice& desk =
+            Add("Desk", type, "L1\nK 24 internal SelectLayer2\nL0\nK 24 internal SelectLayer2");
+        Mapper(desk).UpdateKeyLEDs(true);
+        Sent(desk);
+        Mapper(desk).setLayer(1);
+        int lights = 0;
+        for (const std::string& sent : Sent(desk)) lights += sent.rfind("Note ", 0) == 0 ? 1 : 0;
+        return std::to_string(lights) + " lights";
+      }
     }
     return "?";
   }
@@ -269,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         CapabilityCase{"MidiMixHasNoTouch", Effect::kTouchedFader, 'B', "PB 0=7440"},
         // Display strips show the labels of the listed controls.
         CapabilityCase{"McuProStrips", Effect::kStripLabels, 'P', "16 from 0=Audio 1"},
-        CapabilityCase{"MidiMixHasNoStrips", Effect::kStripLabels, 'B', "0"}),
+        CapabilityCase{"MidiMixHasNoStrips", Effect::kStripLabels, 'B', "0"},
+        CapabilityCase{"XTouchResendsChangedLights", Effect::kLightsOnSwitch, 'N', "1 lights"},
+        CapabilityCase{"McuProExtenderResendsChangedLights", Effect::kLightsOnSwitch, 'Q',
+                       "1 lights"},
+        CapabilityCase{"MidiMixResendsEveryLight", Effect::kLightsOnSwitch, 'B', "19 lights"}),
     CaseName());
 
 }  // namespace

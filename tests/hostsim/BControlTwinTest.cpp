@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BControlTwin.h"
 
 namespace hostsim {
@@ -14,10 +16,11 @@ TEST(BControlTwinTest, AnswersTheIdentityRequestAsItsPortNameSays) {
   ASSERT_NE(bcr, nullptr);
   EXPECT_EQ(ControllerTwin::For("Pad"), nullptr);
 
-  MidiBytes answer = {0xF0, 0x00, 0x20, 0x32, 0x00, 0x14, 0x02};
-  const std::string name = BControlTwin::kBCF2000UnitName;
-  answer.insert(answer.end(), name.begin(), name.end());
-  answer.push_back(0xF7);
+  // Built in one piece: growing a short vector byte by byte trips a false overflow warning of
+  // the Windows compiler at -O2.
+  const std::string bytes =
+      std::string("\xF0\x00\x20\x32\x00\x14\x02", 7) + BControlTwin::kBCF2000UnitName + "\xF7";
+  const MidiBytes answer(bytes.begin(), bytes.end());
   EXPECT_EQ(bcf->Answer(kIdentityRequest), std::vector<MidiBytes>{answer});
   EXPECT_EQ(bcf->Describe(kIdentityRequest), "identity request");
   ASSERT_EQ(bcr->Answer(kIdentityRequest).size(), 1u);
