@@ -3,6 +3,7 @@
 #include <string>
 
 #include "midi/CMIDIDevice.h"
+#include "midi/LayoutCells.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 
@@ -154,51 +155,25 @@ void CBCF2000::SendPresetDump() {
   }
 }
 
-namespace {
-
-// Cells of consecutive controllers on channel 0, then empty places up to `width`.
-ControlRow Row(const char* label, std::initializer_list<std::pair<int, int>> runs,
-               std::size_t width = 8) {
-  ControlRow row;
-  row.label = label;
-  for (const auto& [first, last] : runs) {
-    for (int n = first; n <= last; ++n) {
-      row.controls.emplace_back(CMIDIControl::kControlChange, static_cast<std::uint32_t>(n), 0);
-    }
-  }
-  while (row.controls.size() < width) row.controls.emplace_back(CMIDIControl::kEmpty, 0, 0);
-  return row;
-}
-
-ControlGroup Group(const char* title, bool sharedKeys, std::vector<ControlRow> rows) {
-  ControlGroup group;
-  group.title = title;
-  group.sharedKeys = sharedKeys;
-  for (int n = 1; n <= 8; ++n) group.columns.push_back(std::to_string(n));
-  group.rows = std::move(rows);
-  group.titledRows = true;
-  return group;
-}
-
-}  // namespace
-
 void CBCF2000::BuildLayout(std::vector<ControlGroup>* layout) {
+  using namespace ::layout;  // the layout below reads as the panel it describes
   if (!layout) return;
   const bool bcf = mModel == BControlModel::kBCF2000;
+  const std::vector<std::string> columns = Numbered(1, 8);
   if (bcf) {
-    layout->push_back(Group("Encoders and Faders", false,
-                            {Row("Encoders 1", {{1, 8}}), Row("Faders", {{81, 88}})}));
+    layout->push_back(Group("Encoders and Faders", kOwnFunctions, columns,
+                            {Row("Encoders 1", {CC(1, 8)}), Row("Faders", {CC(81, 88)})}));
   } else {
-    layout->push_back(Group("Encoders and Faders", false,
-                            {Row("Encoders 1", {{1, 8}}), Row("Row 1", {{81, 88}}),
-                             Row("Row 2", {{89, 96}}), Row("Row 3", {{97, 104}})}));
+    layout->push_back(Group("Encoders and Faders", kOwnFunctions, columns,
+                            {Row("Encoders 1", {CC(1, 8)}), Row("Row 1", {CC(81, 88)}),
+                             Row("Row 2", {CC(89, 96)}), Row("Row 3", {CC(97, 104)})}));
   }
-  layout->push_back(Group("Encoders", false,
-                          {Row("Encoders 2", {{9, 16}}), Row("Encoders 3", {{17, 24}}),
-                           Row("Encoders 4", {{25, 32}})}));
-  std::vector<ControlRow> buttons = {Row("Push 1", {{33, 40}}), Row("Push 2", {{41, 48}}),
-                                     Row("Push 3", {{49, 56}}), Row("Push 4", {{57, 64}}),
-                                     Row("Upper", {{65, 72}}),  Row("Lower", {{73, 80}})};
-  buttons.push_back(bcf ? Row("User", {{89, 93}}) : Row("User", {{105, 110}}));
-  layout->push_back(Group("Buttons", true, std::move(buttons)));
+  layout->push_back(Group("Encoders", kOwnFunctions, columns,
+                          {Row("Encoders 2", {CC(9, 16)}), Row("Encoders 3", {CC(17, 24)}),
+                           Row("Encoders 4", {CC(25, 32)})}));
+  layout->push_back(
+      Group("Buttons", kSharedKeys, columns,
+            {Row("Push 1", {CC(33, 40)}), Row("Push 2", {CC(41, 48)}), Row("Push 3", {CC(49, 56)}),
+             Row("Push 4", {CC(57, 64)}), Row("Upper", {CC(65, 72)}), Row("Lower", {CC(73, 80)}),
+             bcf ? Row("User", {CC(89, 93), Gap(3)}) : Row("User", {CC(105, 110), Gap(2)})}));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "midi/CMIDIDevice.h"
+#include "midi/LayoutCells.h"
 
 #include "support/Log.h"
 
@@ -22,12 +23,6 @@ constexpr std::uint8_t kBehaviourGate = 1;
 constexpr std::uint8_t kLargeEncoder = 0x30;
 constexpr std::uint8_t kFirstEncoder = 0x20;
 constexpr std::uint8_t kFirstPad = 0x70;
-
-CMIDIControl Cc(std::uint32_t number) {
-  return CMIDIControl(CMIDIControl::kControlChange, number, 0);
-}
-CMIDIControl Note(std::uint32_t number) { return CMIDIControl(CMIDIControl::kNote, number, 0); }
-CMIDIControl Empty() { return CMIDIControl(CMIDIControl::kEmpty, 0, 0); }
 
 }  // namespace
 
@@ -60,31 +55,12 @@ void CBeatStep::SendPresetDump() {
 }
 
 void CBeatStep::BuildLayout(std::vector<ControlGroup>* layout) {
+  using namespace ::layout;  // the layout below reads as the panel it describes
   if (!layout) return;
-  ControlGroup encoders;
-  encoders.title = "Encoders";
-  encoders.columns = {"A/1/9", "2/10", "3/11", "4/12", "5/13", "6/14", "7/15", "8/16"};
-  ControlRow large{"A", {Cc(0)}};
-  ControlRow upper{"1-8", {}};
-  ControlRow lower{"9-16", {}};
-  for (std::uint32_t i = 0; i < 8; ++i) {
-    if (i > 0) large.controls.push_back(Empty());
-    upper.controls.push_back(Cc(1 + i));
-    lower.controls.push_back(Cc(9 + i));
-  }
-  encoders.rows = {large, upper, lower};
-  layout->push_back(encoders);
-
-  ControlGroup pads;
-  pads.title = "Buttons";
-  pads.sharedKeys = true;
-  pads.columns = {"1/9", "2/10", "3/11", "4/12", "5/13", "6/14", "7/15", "8/16"};
-  ControlRow first{"Pads 1-8", {}};
-  ControlRow second{"Pads 9-16", {}};
-  for (std::uint32_t i = 0; i < 8; ++i) {
-    first.controls.push_back(Note(1 + i));
-    second.controls.push_back(Note(9 + i));
-  }
-  pads.rows = {first, second};
-  layout->push_back(pads);
+  layout->push_back(Group(
+      "Encoders", kOwnFunctions, {"A/1/9", "2/10", "3/11", "4/12", "5/13", "6/14", "7/15", "8/16"},
+      {Row("A", {CC(0), Gap(7)}), Row("1-8", {CC(1, 8)}), Row("9-16", {CC(9, 16)})}));
+  layout->push_back(Group("Buttons", kSharedKeys,
+                          {"1/9", "2/10", "3/11", "4/12", "5/13", "6/14", "7/15", "8/16"},
+                          {Row("Pads 1-8", {N(1, 8)}), Row("Pads 9-16", {N(9, 16)})}));
 }

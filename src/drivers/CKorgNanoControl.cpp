@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "midi/LayoutCells.h"
 #include "support/Log.h"
 
 namespace {
@@ -15,16 +16,6 @@ constexpr std::uint16_t kCodeOffset = 8;
 bool IsKorgMessage(const std::uint8_t* data, std::uint16_t length) {
   return length > 5 && data[0] == 0xF0 && data[1] == 0x42 && data[3] == 0x00 && data[4] == 0x01 &&
          data[5] == 0x13;
-}
-
-CMIDIControl Cc(std::uint32_t number) {
-  return CMIDIControl(CMIDIControl::kControlChange, number, 0);
-}
-
-ControlRow CcRow(const char* label, std::uint32_t first) {
-  ControlRow row{label, {}};
-  for (std::uint32_t i = 0; i < 8; ++i) row.controls.push_back(Cc(first + i));
-  return row;
 }
 
 }  // namespace
@@ -143,32 +134,17 @@ std::int32_t CKorgNanoControl::GetRetries() {
 }
 
 void CKorgNanoControl::BuildLayout(std::vector<ControlGroup>* layout) {
+  using namespace ::layout;  // the layout below reads as the panel it describes
   if (!layout) return;
-  ControlGroup strips;
-  strips.title = "Encoders and Faders";
-  strips.columns = {"1", "2", "3", "4", "5", "6", "7", "8"};
-  strips.rows = {CcRow("Knobs", 16), CcRow("Faders", 0)};
-  layout->push_back(strips);
-
-  ControlGroup buttons;
-  buttons.title = "Channel Strip Buttons";
-  buttons.sharedKeys = true;
-  buttons.columns = strips.columns;
-  buttons.rows = {CcRow("S", 32), CcRow("M", 48), CcRow("R", 64)};
-  layout->push_back(buttons);
-
-  ControlGroup navigation;
-  navigation.title = "Buttons A-F";
-  navigation.sharedKeys = true;
-  navigation.columns = {"< TRACK", "TRACK >", "CYCLE", "MARKER SET", "< MARKER", "MARKER >"};
-  navigation.rows = {{"", {Cc(58), Cc(59), Cc(46), Cc(60), Cc(61), Cc(62)}}};
-  layout->push_back(navigation);
-
+  layout->push_back(Group("Encoders and Faders", kOwnFunctions, Numbered(1, 8),
+                          {Row("Knobs", {CC(16, 23)}), Row("Faders", {CC(0, 7)})}));
+  layout->push_back(
+      Group("Channel Strip Buttons", kSharedKeys, Numbered(1, 8),
+            {Row("S", {CC(32, 39)}), Row("M", {CC(48, 55)}), Row("R", {CC(64, 71)})}));
+  layout->push_back(Group("Buttons A-F", kSharedKeys,
+                          {"< TRACK", "TRACK >", "CYCLE", "MARKER SET", "< MARKER", "MARKER >"},
+                          {Row("", {CC(58), CC(59), CC(46), CC(60), CC(61), CC(62)})}));
   // The transport row, in the order of the panel.
-  ControlGroup transport;
-  transport.title = "Buttons G-K";
-  transport.sharedKeys = true;
-  transport.columns = {"<<", ">>", "STOP", "PLAY", "REC"};
-  transport.rows = {{"", {Cc(43), Cc(44), Cc(42), Cc(41), Cc(45)}}};
-  layout->push_back(transport);
+  layout->push_back(Group("Buttons G-K", kSharedKeys, {"<<", ">>", "STOP", "PLAY", "REC"},
+                          {Row("", {CC(43), CC(44), CC(42), CC(41), CC(45)})}));
 }

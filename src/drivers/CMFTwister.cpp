@@ -1,37 +1,18 @@
 #include "drivers/CMFTwister.h"
 
-namespace {
-
-// Four rows of four, as on the panel: the first bank's encoders (or their presses).
-void AddGrid(std::vector<ControlGroup>* layout, const char* title, std::uint32_t kind,
-             bool sharedKeys) {
-  ControlGroup group;
-  group.title = title;
-  group.sharedKeys = sharedKeys;
-  group.columns = {"1", "2", "3", "4"};
-  const char* rowTitles[] = {"1-4", "5-8", "9-12", "13-16"};
-  for (std::uint32_t row = 0; row < 4; ++row) {
-    ControlRow cells{rowTitles[row], {}};
-    for (std::uint32_t column = 0; column < 4; ++column) {
-      cells.controls.emplace_back(kind, row * 4 + column, 0);
-    }
-    group.rows.push_back(cells);
-  }
-  layout->push_back(group);
-}
-
-}  // namespace
+#include "midi/LayoutCells.h"
 
 void CMFTwister::BuildLayout(std::vector<ControlGroup>* layout) {
+  using namespace ::layout;  // the layout below reads as the panel it describes
   if (!layout) return;
-  AddGrid(layout, "Encoders", CMIDIControl::kControlChange, false);
-  AddGrid(layout, "Encoder Press", CMIDIControl::kNote, true);
+  // Four rows of four, as on the panel: the first bank's encoders and their presses.
+  const std::vector<std::string> columns = Numbered(1, 4);
+  layout->push_back(Group("Encoders", kOwnFunctions, columns,
+                          {Row("1-4", {CC(0, 3)}), Row("5-8", {CC(4, 7)}), Row("9-12", {CC(8, 11)}),
+                           Row("13-16", {CC(12, 15)})}));
+  layout->push_back(Group("Encoder Press", kSharedKeys, columns,
+                          {Row("1-4", {N(0, 3)}), Row("5-8", {N(4, 7)}), Row("9-12", {N(8, 11)}),
+                           Row("13-16", {N(12, 15)})}));
   // The side buttons change the controller's own bank and send nothing the plug-in could bind.
-  ControlGroup side;
-  side.title = "Side Buttons";
-  side.sharedKeys = true;
-  side.columns = {"Left", "Right"};
-  side.rows = {
-      {"", {CMIDIControl(CMIDIControl::kEmpty, 0, 0), CMIDIControl(CMIDIControl::kEmpty, 0, 0)}}};
-  layout->push_back(side);
+  layout->push_back(Group("Side Buttons", kSharedKeys, {"Left", "Right"}, {Row("", {Gap(2)})}));
 }

@@ -1,6 +1,9 @@
 #include "drivers/CXTouchMini.h"
 
 #include <string>
+#include <utility>
+
+#include "midi/LayoutCells.h"
 
 namespace {
 
@@ -10,17 +13,6 @@ FeedbackRecord SelectLayer(std::uint32_t program) {
   record.channel = 0;
   record.number = program;
   return record;
-}
-
-CMIDIControl Cc(std::uint32_t number) {
-  return CMIDIControl(CMIDIControl::kControlChange, number, 0);
-}
-CMIDIControl Note(std::uint32_t number) { return CMIDIControl(CMIDIControl::kNote, number, 0); }
-
-ControlRow NoteRow(const char* label, std::uint32_t first) {
-  ControlRow row{label, {}};
-  for (std::uint32_t i = 0; i < 8; ++i) row.controls.push_back(Note(first + i));
-  return row;
 }
 
 }  // namespace
@@ -91,23 +83,17 @@ void CXTouchMini::PrepareFeedback(std::vector<FeedbackRecord>& records) {
 }
 
 void CXTouchMini::BuildLayout(std::vector<ControlGroup>* layout) {
+  using namespace ::layout;  // the layout below reads as the panel it describes
   if (!layout) return;
-  ControlGroup knobs;
-  knobs.title = "Knobs and Fader";
-  knobs.columns = {"LAYER A", "LAYER B"};
-  for (std::uint32_t i = 1; i <= 8; ++i) {
-    knobs.rows.push_back({"Encoder " + std::to_string(i), {Cc(i), Cc(10 + i)}});
-  }
-  knobs.rows.push_back({"Fader", {Cc(9), Cc(10)}});
-  layout->push_back(knobs);
-
+  std::vector<ControlRow> knobs;
+  for (int i = 1; i <= 8; ++i)
+    knobs.push_back(Row("Encoder " + std::to_string(i), {CC(i), CC(10 + i)}));
+  knobs.push_back(Row("Fader", {CC(9), CC(10)}));
+  layout->push_back(
+      Group("Knobs and Fader", kOwnFunctions, {"LAYER A", "LAYER B"}, std::move(knobs)));
   // Row A is the encoders' presses, rows B and C the two rows of buttons.
-  ControlGroup buttons;
-  buttons.title = "Buttons";
-  buttons.sharedKeys = true;
-  buttons.columns = {"1", "2", "3", "4", "5", "6", "7", "8"};
-  buttons.rows = {NoteRow("LAYER A row A", 0),  NoteRow("LAYER A row B", 8),
-                  NoteRow("LAYER A row C", 16), NoteRow("LAYER B row A", 24),
-                  NoteRow("LAYER B row B", 32), NoteRow("LAYER B row C", 40)};
-  layout->push_back(buttons);
+  layout->push_back(Group("Buttons", kSharedKeys, Numbered(1, 8),
+                          {Row("LAYER A row A", {N(0, 7)}), Row("LAYER A row B", {N(8, 15)}),
+                           Row("LAYER A row C", {N(16, 23)}), Row("LAYER B row A", {N(24, 31)}),
+                           Row("LAYER B row B", {N(32, 39)}), Row("LAYER B row C", {N(40, 47)})}));
 }

@@ -6,6 +6,7 @@
 
 #include "midi/CMIDIControl.h"
 #include "midi/CMIDIDevice.h"
+#include "midi/LayoutCells.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 
@@ -44,60 +45,12 @@ constexpr float kSilentLevel = -80.0f;
 
 // --- Reference layout ---------------------------------------------------------------------------
 
-// Consecutive cells of one kind: controls first to last.
-struct Cells {
-  std::uint32_t kind;
-  int first;
-  int last;
-};
-
-Cells CC(int number) { return {CMIDIControl::kControlChange, number, number}; }
-Cells CC(int first, int last) { return {CMIDIControl::kControlChange, first, last}; }
-Cells N(int first, int last) { return {CMIDIControl::kNote, first, last}; }
-// Pitch bend of channels first to last.
-Cells PB(int channel) { return {CMIDIControl::kPitchBend, channel, channel}; }
-Cells PB(int first, int last) { return {CMIDIControl::kPitchBend, first, last}; }
-
-ControlRow Row(const char* label, std::initializer_list<Cells> runs) {
-  ControlRow row;
-  row.label = label;
-  for (const Cells& run : runs) {
-    for (int n = run.first; n <= run.last; ++n) {
-      if (run.kind == CMIDIControl::kPitchBend) {
-        row.controls.emplace_back(run.kind, 0, static_cast<std::uint8_t>(n));
-      } else {
-        row.controls.emplace_back(run.kind, static_cast<std::uint32_t>(n), 0);
-      }
-    }
-  }
-  return row;
-}
-
-ControlGroup Group(const char* title, bool sharedKeys, std::vector<std::string> columns,
-                   std::vector<ControlRow> rows) {
-  ControlGroup group;
-  group.title = title;
-  group.sharedKeys = sharedKeys;
-  group.columns = std::move(columns);
-  group.rows = std::move(rows);
-  group.titledRows = true;
-  return group;
-}
+using namespace layout;  // the layout below reads as the panel it describes
 
 // A row of labelled keys on consecutive notes from `firstNote`, one column per label.
 ControlGroup Keys(const char* title, std::vector<std::string> labels, int firstNote) {
   const int last = firstNote + static_cast<int>(labels.size()) - 1;
-  return Group(title, true, std::move(labels), {Row("", {N(firstNote, last)})});
-}
-
-constexpr bool kOwnFunctions = false;  // encoders and faders: functions per layer
-constexpr bool kSharedKeys = true;     // buttons: functions from the shared key lists
-
-std::vector<std::string> StripColumns(std::vector<std::string> extra = {}) {
-  std::vector<std::string> headers;
-  for (int n = 1; n <= 8; ++n) headers.push_back(std::to_string(n));
-  headers.insert(headers.end(), extra.begin(), extra.end());
-  return headers;
+  return Group(title, kSharedKeys, std::move(labels), {Row("", {N(firstNote, last)})});
 }
 
 // --- Text ---------------------------------------------------------------------------------------
@@ -360,9 +313,9 @@ void MCUPro::ResetDisplays() {
 void MCUPro::BuildLayout(std::vector<ControlGroup>* layout) {
   if (!layout) return;
   *layout = {
-      Group("Encoders and Faders", kOwnFunctions, StripColumns({"JOG/MASTER"}),
+      Group("Encoders and Faders", kOwnFunctions, Numbered(1, 8, {"JOG/MASTER"}),
             {Row("Encoder", {CC(16, 23), CC(60)}), Row("Fader", {PB(0, 7), PB(8)})}),
-      Group("Channelstrip Buttons", kSharedKeys, StripColumns(),
+      Group("Channelstrip Buttons", kSharedKeys, Numbered(1, 8),
             {Row("REC", {N(0, 7)}), Row("SOLO", {N(8, 15)}), Row("MUTE", {N(16, 23)}),
              Row("SELECT", {N(24, 31)}), Row("Encoder Press", {N(32, 39)})}),
       Keys("VPOT ASSIGN", {"TRACK", "SEND", "PAN", "PLUG-IN", "EQ", "INSTRUMENT"}, 40),

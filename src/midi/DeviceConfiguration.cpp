@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "midi/CMIDIControl.h"
+#include "midi/LayoutCells.h"
 
 namespace {
 
@@ -169,65 +170,7 @@ const std::map<char, DeviceConfiguration>& ConfigurationTable() {
 
 // --- Layouts ------------------------------------------------------------------------------------
 
-// Consecutive cells of one kind: controls first to last, or empty places.
-struct Cells {
-  std::uint32_t kind;
-  int first;
-  int last;
-};
-using CellRuns = std::initializer_list<Cells>;
-
-Cells CC(int number) { return {CMIDIControl::kControlChange, number, number}; }
-Cells CC(int first, int last) { return {CMIDIControl::kControlChange, first, last}; }
-Cells N(int number) { return {CMIDIControl::kNote, number, number}; }
-Cells N(int first, int last) { return {CMIDIControl::kNote, first, last}; }
-// Pitch bend of channels first to last.
-Cells PB(int channel) { return {CMIDIControl::kPitchBend, channel, channel}; }
-Cells PB(int first, int last) { return {CMIDIControl::kPitchBend, first, last}; }
-Cells Gap(int count = 1) { return {CMIDIControl::kEmpty, 0, count - 1}; }
-
-constexpr bool kOwnFunctions = false;  // knobs, encoders, faders: functions per layer
-constexpr bool kSharedKeys = true;     // buttons: functions from the shared key lists
-
-ControlRow Row(const char* label, CellRuns runs) {
-  ControlRow row;
-  row.label = label;
-  for (const Cells& run : runs) {
-    for (int n = run.first; n <= run.last; ++n) {
-      switch (run.kind) {
-        case CMIDIControl::kPitchBend:
-          row.controls.emplace_back(run.kind, 0, static_cast<std::uint8_t>(n));
-          break;
-        case CMIDIControl::kEmpty:
-          row.controls.emplace_back(run.kind, 0, 0);
-          break;
-        default:
-          row.controls.emplace_back(run.kind, static_cast<std::uint32_t>(n), 0);
-          break;
-      }
-    }
-  }
-  return row;
-}
-
-ControlGroup Group(const char* title, bool sharedKeys, std::vector<std::string> columns,
-                   std::vector<ControlRow> rows) {
-  ControlGroup group;
-  group.title = title;
-  group.sharedKeys = sharedKeys;
-  group.columns = std::move(columns);
-  group.rows = std::move(rows);
-  group.titledRows = true;
-  return group;
-}
-
-// "first" … "last" as column headers, plus any extra headers after them.
-std::vector<std::string> Numbered(int first, int last, std::vector<std::string> extra = {}) {
-  std::vector<std::string> headers;
-  for (int n = first; n <= last; ++n) headers.push_back(std::to_string(n));
-  headers.insert(headers.end(), extra.begin(), extra.end());
-  return headers;
-}
+using namespace layout;  // the layouts below read as the panels they describe
 
 std::vector<ControlGroup> MidiMixLayout() {
   return {
