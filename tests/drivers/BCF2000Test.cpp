@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,9 +29,11 @@ const Bytes kIdentityRequest = {0xF0, 0x00, 0x20, 0x32, 0x00, 0x7F, 0x01, 0xF7};
 
 // An identity answer of `model` (0x14 BCF2000, 0x15 BCR2000) carrying `name`.
 Bytes Answer(std::uint8_t model, const std::string& name) {
-  Bytes bytes = {0xF0, 0x00, 0x20, 0x32, 0x00, model, 0x02};
-  bytes.insert(bytes.end(), name.begin(), name.end());
-  bytes.push_back(0xF7);
+  // Sized once: growing a short vector trips a false bounds warning of the Windows compiler.
+  const std::uint8_t head[] = {0xF0, 0x00, 0x20, 0x32, 0x00, model, 0x02};
+  Bytes bytes(sizeof head + name.size() + 1, 0xF7);
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  std::copy(name.begin(), name.end(), bytes.begin() + sizeof head);
   return bytes;
 }
 
