@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -38,9 +40,11 @@ class PauseRecordingClock final : public Clock {
 
 // An LCD write of the main unit (0x14) or an extender (0x15).
 Bytes Lcd(std::uint8_t id, std::uint8_t position, const std::string& text) {
-  Bytes bytes = {0xF0, 0x00, 0x00, 0x66, id, 0x12, position};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  bytes.push_back(0xF7);
+  // Sized once: growing a short vector trips a false bounds warning of the Windows compiler.
+  const std::uint8_t head[] = {0xF0, 0x00, 0x00, 0x66, id, 0x12, position};
+  Bytes bytes(sizeof head + text.size() + 1, 0xF7);
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  std::copy(text.begin(), text.end(), bytes.begin() + sizeof head);
   return bytes;
 }
 
