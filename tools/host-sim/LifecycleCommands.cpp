@@ -127,6 +127,25 @@ void LifecycleCommands::Register(CommandTable& commands) {
                           "wrote " + name + " (" + std::to_string(body.size()) + " bytes)");
         });
       }};
+  commands["remove"] = {
+      "remove PATH",
+      "deletes a file from the plug-in's folders if it is there (PATH as for file): under Wine "
+      "the folders are the prefix's own and keep what earlier runs saved, such as a mapping file "
+      "that would stand in for a controller's built-in mapping",
+      [](ScriptArgs& args) {
+        const std::string path = args.Word("path");
+        args.End();
+        const std::string name = path.find(':') == std::string::npos ? "roaming:" + path : path;
+        return StepAction([path, name](Simulator& sim) {
+          const std::filesystem::path target = sim.Home().Resolve(path);
+          if (target.empty()) throw std::runtime_error("the path " + path + " leaves its folder");
+          std::error_code ec;
+          const bool removed = std::filesystem::remove(target, ec);
+          if (ec) throw std::runtime_error("cannot remove " + path + ": " + ec.message());
+          sim.Out().Write(TranscriptKind::kFile,
+                          (removed ? "removed " : "no file to remove: ") + name);
+        });
+      }};
   commands["requires"] = {
       "requires midi",
       "skips the rest of the script when the plug-in cannot get MIDI from the simulator's "

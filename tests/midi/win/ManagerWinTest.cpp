@@ -136,7 +136,9 @@ TEST_F(ManagerWinTest, InputsPairWithTheirOutputs) {
 
   const std::uint8_t note[] = {0x90, 1, 2};
   for (CMIDIDevice* device : manager->Devices()) manager->Send(note, 3, device);
-  EXPECT_EQ(hub.TakeSent(bcfOut), (std::vector<Bytes>{{0x90, 1, 2}}));
+  // The BCF2000's driver asked the unit who it is as it started, before the note.
+  const Bytes identityRequest = {0xF0, 0x00, 0x20, 0x32, 0x00, 0x7F, 0x01, 0xF7};
+  EXPECT_EQ(hub.TakeSent(bcfOut), (std::vector<Bytes>{identityRequest, {0x90, 1, 2}}));
   EXPECT_EQ(hub.TakeSent(padOut), (std::vector<Bytes>{{0x90, 1, 2}}));
   EXPECT_TRUE(hub.TakeSent(twinFirst).empty());
   EXPECT_EQ(hub.TakeSent(twinSecond), (std::vector<Bytes>{{0x90, 1, 2}}));
