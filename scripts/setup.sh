@@ -11,6 +11,7 @@ packages=(
   util-linux                               # flock, used to create the Wine prefix once
   clang libclang-rt-14-dev                 # libFuzzer targets
   libbenchmark-dev                         # benchmarks (native-release preset)
+  chromium poppler-utils nodejs            # the function reference pages in a real browser
 )
 
 missing=()

@@ -1,8 +1,15 @@
 #include "mapping/CMIDIHtmlReference.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "midi/CMIDIDevice.h"
 #include "midi/ControlGroup.h"
+#include "support/AtomicFile.h"
 #include "support/Log.h"
+#include "support/Platform.h"
+#include "support/Settings.h"
 
 std::string CMIDIHtmlReference::MakeTable(const std::vector<std::string>& headers,
                                           const std::vector<Row>& rows) {
@@ -62,12 +69,12 @@ std::string CMIDIHtmlReference::Abbreviate(std::string text) {
 
 std::string CMIDIHtmlReference::BindingCell(const CMIDIAction& action, bool withLabels,
                                             bool useInfoText) {
-  const std::string name = action.IsNoAction() ? std::string("No Action")
-                           : useInfoText       ? action.InfoText()
-                                               : action.ReadableName();
+  const std::string name = EscapeText(action.IsNoAction() ? std::string("No Action")
+                                      : useInfoText       ? action.InfoText()
+                                                          : action.ReadableName());
   if (!withLabels) return name;
-  return "<span class=\"l\">" + name + "</span><span class=\"s\">" + action.ShortLabel() +
-         "</span>";
+  return "<span class=\"l\">" + name + "</span><span class=\"s\">" +
+         EscapeText(action.ShortLabel()) + "</span>";
 }
 
 std::string CMIDIHtmlReference::MakeGroupTable(CMIDI2FunctionMapper& mapper,
@@ -77,16 +84,17 @@ std::string CMIDIHtmlReference::MakeGroupTable(CMIDI2FunctionMapper& mapper,
   if (group.titledRows) {
     headers.push_back("<div class=\"print\">Layer " + std::to_string(layer + 1) + "</div>");
   }
-  headers.insert(headers.end(), group.columns.begin(), group.columns.end());
+  for (const std::string& column : group.columns) headers.push_back(EscapeText(column));
   std::vector<Row> rows;
   for (const ControlRow& controlRow : group.rows) {
     Row row;
     if (group.titledRows) {
       if (withLabels && controlRow.label.size() > 2) {
-        row.push_back("<span class=\"l\">" + controlRow.label + "</span><span class=\"s\">" +
-                      Abbreviate(controlRow.label) + "</span>");
+        row.push_back("<span class=\"l\">" + EscapeText(controlRow.label) +
+                      "</span><span class=\"s\">" + EscapeText(Abbreviate(controlRow.label)) +
+                      "</span>");
       } else {
-        row.push_back(controlRow.label);
+        row.push_back(EscapeText(controlRow.label));
       }
     }
     for (const CMIDIControl& control : controlRow.controls) {
@@ -120,7 +128,8 @@ std::string CMIDIHtmlReference::MakeListTable(const BindingList& list, std::uint
         row.push_back(BindingCell(action, true, false));
       } else {
         const char* tag = action.kind == 'P' ? "PB" : action.kind == 'C' ? "CC" : "K";
-        row.push_back(tag + std::to_string(action.number) + " " + action.ReadableName());
+        row.push_back(tag + std::to_string(action.number) + " " +
+                      EscapeText(action.ReadableName()));
       }
     }
     rows.push_back(std::move(row));
@@ -128,9 +137,210 @@ std::string CMIDIHtmlReference::MakeListTable(const BindingList& list, std::uint
   return MakeTable(headers, rows);
 }
 
+std::string CMIDIHtmlReference::EscapeText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// --- Marker operations --------------------------------------------------------------------------
+
+bool CMIDIHtmlReference::ReplaceBetween(std::string& page, const std::string& open,
+                                        const std::string& close, const std::string& text) {
+  const std::size_t start = page.find(open);
+  if (start == std::string::npos) return false;
+  const std::size_t end = page.find(close, start + open.size());
+  if (end == std::string::npos) return false;
+  page.replace(start, end - start, open + text);
+  return true;
+}
+
+bool CMIDIHtmlReference::InsertTable(std::string& page, const std::string& table, int number) {
+  const std::string n = std::to_string(number);
+  return ReplaceBetween(page, "<!-- ###TABLE" + n + " -->", "<!-- ###TABLE" + n + "END -->",
+                        "\n" + table + "\n");
+}
+
+bool CMIDIHtmlReference::ReplaceNameMarker(std::string& page, const std::string& name) {
+  return ReplaceBetween(page, "<!-- ###NAME -->", "<!-- ###NAME_END -->", EscapeText(name));
+}
+
+bool CMIDIHtmlReference::ReplaceValueMarker(std::string& page, const std::string& key,
+                                            const std::string& value) {
+  return ReplaceBetween(page, "<!-- ###" + key + " -->", "<!-- ###" + key + "_END -->",
+                        EscapeText(value));
+}
+
+// --- Page files ---------------------------------------------------------------------------------
+
+zv::filesystempath CMIDIHtmlReference::GetReferencePath(const CMIDIDevice& device) {
+  if (device.mReferencePage.empty()) return {};
+  const zv::filesystempath folder = zv::GetUserHtmlFolder();
+  if (folder.empty()) return {};
+  zv::platform::CreateDirectoryTree(folder.native());  // a failure shows when the page is read
+  return folder / device.mReferencePage;
+}
+
+std::string CMIDIHtmlReference::LoadHTMLReference(const zv::filesystempath& path) {
+  zv::Log("LoadHTMLReference from file %s", path.u8string().c_str());
+  if (path.empty()) return {};
+  std::ifstream in(zv::platform::ToFsPath(path.native()));
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CMIDIHtmlReference::SaveHTMLReference(const zv::filesystempath& path,
+                                           const std::string& html) {
+  return zv::WriteFileAtomically(path, html);
+}
+
+bool CMIDIHtmlReference::WriteAndOpen(const zv::filesystempath& path, const std::string& page,
+                                      bool open) {
+  if (!SaveHTMLReference(path, page)) {
+    // Opening the old page would show functions the controller no longer has.
+    zv::Log("CMIDI2FunctionMapper::GenerateReference page %s not written; not opened",
+            path.u8string().c_str());
+    return false;
+  }
+  if (open) OpenPage(path);
+  return true;
+}
+
+void CMIDIHtmlReference::OpenPage(const zv::filesystempath& path) {
+  zv::Log("CMIDI2FunctionMapper::GenerateReference opening %s", path.u8string().c_str());
+  if (!zv::platform::OpenDocument(path.native())) {
+    zv::Log("CMIDI2FunctionMapper::GenerateReference the shell did not open %s: %lu",
+            path.u8string().c_str(), zv::platform::LastErrorCode());
+  }
+}
+
+// --- Generation ---------------------------------------------------------------------------------
+
 bool CMIDIHtmlReference::GenerateReference(CMIDI2FunctionMapper& mapper) {
   if (!mapper.IsEnabled()) return false;
-  zv::Log("CMIDI2FunctionMapper::GenerateReference %s: page generation is not available yet",
-          mapper.GetDevice()->mName.c_str());
-  return false;
+  const CMIDIDevice& device = *mapper.GetDevice();
+  if (!device.mKnownModel) {
+    // Opened only when every table went in.
+    if (!GenerateGenericReference(mapper)) return false;
+    OpenPage(GetReferencePath(device));
+    return true;
+  }
+  const zv::filesystempath path = GetReferencePath(device);
+  std::string page = LoadHTMLReference(path);
+  if (page.empty()) {
+    zv::Log("CMIDI2FunctionMapper::GenerateReference html empty\n");
+    return false;
+  }
+  if (!device.mName.empty()) ReplaceNameMarker(page, device.mName);
+
+  bool complete = true;
+  const std::vector<ControlGroup>& layout = device.mLayout;
+  const auto layerCount = static_cast<std::uint8_t>(mapper.layerCount);
+  // First pass: every group in order, group i filling table i + 1. Knobs and faders get one tab
+  // per layer; buttons show the mixer layer's functions.
+  bool firstButtons = true;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const ControlGroup& group = layout[i];
+    const int number = static_cast<int>(i + 1);
+    if (group.sharedKeys) {
+      std::string text = MakeGroupTable(mapper, group, 0, false, false);
+      if (firstButtons) text = "<section><h3>Layer 1 Audio Mixer</h3>" + text + "</section>";
+      firstButtons = false;
+      if (!InsertTable(page, text, number)) {
+        zv::Log("CMIDI2FunctionMapper::GenerateReference error inserting table %d  [B]\n", number);
+        complete = false;
+      }
+      continue;
+    }
+    firstButtons = true;
+    std::vector<std::string> names;
+    std::vector<std::string> contents;
+    for (std::uint8_t layer = 0; layer < layerCount; ++layer) {
+      names.push_back(layer == 0 ? std::string("Mixer") : "Layer " + std::to_string(layer + 1));
+      contents.push_back(MakeGroupTable(mapper, group, layer, false, false));
+    }
+    if (!InsertTable(page, MakeTabs(names, contents), number)) {
+      zv::Log("CMIDI2FunctionMapper::GenerateReference error inserting table %d  [A]\n", number);
+      complete = false;
+    }
+  }
+  // Second pass: the buttons again, with the functions they have on every other layer.
+  int number = static_cast<int>(layout.size()) + 1;
+  bool first = true;
+  for (const ControlGroup& group : layout) {
+    if (!group.sharedKeys) continue;
+    std::string text = MakeGroupTable(mapper, group, 1, false, false);
+    if (first) {
+      text = "<section><h3>Layer 2-" + std::to_string(layerCount) + "</h3>" + text + "</section>";
+    }
+    first = false;
+    if (!InsertTable(page, text, number)) {
+      zv::Log("CMIDI2FunctionMapper::GenerateReference error inserting table %d  [C]\n", number);
+      complete = false;
+    }
+    ++number;
+  }
+  return WriteAndOpen(path, page, true) && complete;
+}
+
+bool CMIDIHtmlReference::GenerateGenericReference(CMIDI2FunctionMapper& mapper) {
+  const CMIDIDevice& device = *mapper.GetDevice();
+  const zv::filesystempath path = GetReferencePath(device);
+  std::string page = LoadHTMLReference(path);
+  if (page.empty()) {
+    zv::Log("CMIDI2FunctionMapper::GenerateGenericReference html empty\n");
+    return false;
+  }
+  if (!device.mName.empty()) ReplaceNameMarker(page, device.mName);
+
+  bool complete = true;
+  const std::size_t layerCount = std::min<std::size_t>(mapper.layerCount, mapper.layers.size());
+  const bool anyBinding = std::any_of(mapper.layers.begin(), mapper.layers.end(),
+                                      [](const BindingList& list) { return !list.empty(); });
+  // Without control bindings the place is emptied, so that an earlier page's tables go.
+  std::string controls;
+  if (anyBinding) {
+    std::vector<std::string> names;
+    std::vector<std::string> contents;
+    for (std::size_t layer = 0; layer < layerCount; ++layer) {
+      names.push_back(layer == 0 ? std::string("Mixer") : "Layer " + std::to_string(layer + 1));
+      contents.push_back(
+          MakeListTable(mapper.layers[layer], static_cast<std::uint8_t>(layer), false));
+    }
+    controls = "<h2>Control Functions</h2>" + MakeTabs(names, contents);
+  }
+  if (!InsertTable(page, controls, 1)) {
+    zv::Log("CMIDI2FunctionMapper::GenerateGenericReference error inserting table %d\n", 0);
+    complete = false;
+  }
+  if (!InsertTable(page, "<h2>Buttons Layer 2+</h2>" + MakeListTable(mapper.keyFunctions, 1, false),
+                   3)) {
+    zv::Log("CMIDI2FunctionMapper::GenerateGenericReference error inserting table %d\n", 2);
+    complete = false;
+  }
+  if (!InsertTable(
+          page, "<h2>Buttons Audio Mixer</h2>" + MakeListTable(mapper.mixerKeyFunctions, 0, false),
+          2)) {
+    zv::Log("CMIDI2FunctionMapper::GenerateGenericReference error inserting table %d\n", 1);
+    complete = false;
+  }
+  return WriteAndOpen(path, page, false) && complete;
 }

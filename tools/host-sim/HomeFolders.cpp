@@ -1,5 +1,7 @@
 #include "HomeFolders.h"
 
+#include <system_error>
+
 namespace hostsim {
 
 std::filesystem::path HomeFolders::Path(Folder folder) const {
@@ -34,6 +36,29 @@ std::filesystem::path HomeFolders::Resolve(const std::string& scriptPath) const 
   }
   const std::filesystem::path base = Path(folder);
   return base.empty() ? std::filesystem::path() : base / relative;
+}
+
+bool HomeFolders::InstallHtmlPages(const std::filesystem::path& source,
+                                   std::string& message) const {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(source, ec)) {
+    message = "no HTML pages at " + source.u8string() + "; none installed";
+    return false;
+  }
+  const std::filesystem::path target = Path(Folder::kProgramData) / "com.zelvane.trovia" / "html";
+  std::filesystem::create_directories(target, ec);
+  if (!ec) {
+    std::filesystem::copy(source, target,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing,
+                          ec);
+  }
+  if (ec) {
+    message = "cannot install the HTML pages: " + ec.message();
+    return false;
+  }
+  message = "HTML pages installed in programdata:com.zelvane.trovia/html";
+  return true;
 }
 
 }  // namespace hostsim

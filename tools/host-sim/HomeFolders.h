@@ -34,6 +34,10 @@ class HomeFolders {
   std::filesystem::path Path(Folder folder) const;
   std::vector<Watched> WatchedPlaces() const;
 
+  // Installs the HTML pages of the folder `source` as the installer does: into program data +
+  // "com.zelvane.trovia" + "html", replacing older copies. `message` describes the outcome.
+  bool InstallHtmlPages(const std::filesystem::path& source, std::string& message) const;
+
   // "roaming:NAME", "local:NAME", "programdata:NAME", "documents:NAME", or a plain relative path
   // meaning "roaming:". Empty for a path that leaves its folder or is absolute.
   std::filesystem::path Resolve(const std::string& scriptPath) const;

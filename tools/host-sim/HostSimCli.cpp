@@ -1,5 +1,6 @@
 #include "HostSimCli.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -161,6 +162,12 @@ int HostSimCli::Run(const std::vector<std::string>& args, std::ostream& out, std
                                               BaseName(options.pluginPath) + ", host mode " +
                                               std::to_string(options.hostMode));
   transcript.Write(TranscriptKind::kStep, "# " + homeMessage);
+#ifdef TROVIA_HOSTSIM_HTML_DIR
+  // The plug-in copies its pages from the installed folder; the installer is not here.
+  std::string htmlMessage;
+  home.InstallHtmlPages(std::filesystem::u8path(TROVIA_HOSTSIM_HTML_DIR), htmlMessage);
+  transcript.Write(TranscriptKind::kStep, "# " + htmlMessage);
+#endif
 
   RunResult total;
   for (const CompiledScript& script : compiled) {

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "support/Platform.h"
 #include "support/TextConversion.h"
@@ -13,7 +15,22 @@
 
 namespace zv::platform {
 
+namespace {
+
+// Threads: any; guarded by gOpenedMutex.
+std::mutex gOpenedMutex;
+std::vector<std::u16string> gOpened;
+
+}  // namespace
+
 namespace native {
+
+std::vector<std::u16string> TakeOpenedDocuments() {
+  std::lock_guard<std::mutex> lock(gOpenedMutex);
+  std::vector<std::u16string> opened;
+  opened.swap(gOpened);
+  return opened;
+}
 
 std::string NativePathString(const std::u16string& path) {
   std::string text = Utf16ToUtf8(path);
@@ -58,8 +75,13 @@ bool CopyFolderInto(const std::u16string& source, const std::u16string& destinat
   return !ec;
 }
 
-// The native build has no shell to hand documents to: opening reports failure.
-bool OpenDocument(const std::u16string& /*path*/) { return false; }
+// The native build has no shell to hand documents to and never starts a browser: it keeps the
+// request for tests to see.
+bool OpenDocument(const std::u16string& path) {
+  std::lock_guard<std::mutex> lock(gOpenedMutex);
+  gOpened.push_back(path);
+  return true;
+}
 
 std::filesystem::path ToFsPath(const std::u16string& path) {
   return std::filesystem::path(native::NativePathString(path));

@@ -108,7 +108,7 @@ bool CopyFolderInto(const std::u16string& source, const std::u16string& destinat
 
 bool OpenDocument(const std::u16string& path) {
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL));
+      ShellExecuteW(nullptr, nullptr, Wide(path), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
 }
 
