@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,7 @@ struct CheckCase {
   UpdateCheckOutcome outcome;
   int requests;
   bool advanced;
+  friend void PrintTo(const CheckCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class UpdateCheckCaseTest : public UpdateCheckTest,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "CaseName.h"
@@ -13,6 +14,7 @@ struct TrimCase {
   const char* name;
   const char* text;
   const char* trimmed;
+  friend void PrintTo(const TrimCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TrimVersionTest : public ::testing::TestWithParam<TrimCase> {};
@@ -39,6 +41,7 @@ struct ParseCase {
   const char* text;
   bool parsed;
   int major, minor, patch;
+  friend void PrintTo(const ParseCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ParseVersionTest : public ::testing::TestWithParam<ParseCase> {};
@@ -73,6 +76,7 @@ struct CompareCase {
   const char* name;
   const char* latest;
   bool newer;
+  friend void PrintTo(const CompareCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class NewerVersionTest : public ::testing::TestWithParam<CompareCase> {};
@@ -96,6 +100,7 @@ struct UsableCase {
   const char* name;
   const char* text;
   bool usable;
+  friend void PrintTo(const UsableCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class UsableVersionTest : public ::testing::TestWithParam<UsableCase> {};
