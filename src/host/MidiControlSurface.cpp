@@ -41,14 +41,17 @@ MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* bas
     loaded.updateChecked = updateChecked;
     zv::LoadSettings(loaded, zv::GetSettingsPath());
     updateChecked = loaded.updateChecked;
-    // The update check and the pipe to the display program arrive with their own parts; until
-    // then nothing is started for them.
+    // Joined at destruction, so it never writes to a surface that is gone.
+    mUpdateCheck.Start(updateChecked);
+    // The pipe to the display program arrives with its own part; until then nothing is started
+    // for it.
   } else if (hostMode == 0) {
     currentSurface = this;
   }
 }
 
 MidiControlSurface::~MidiControlSurface() {
+  mUpdateCheck.Stop();
   StopFollowUp();
   if (ipc) {
     ipc->Disconnect();

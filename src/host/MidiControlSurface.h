@@ -15,6 +15,7 @@
 #include "host/ControlSurfaceBases.h"
 #include "host/HostAbi.h"
 #include "host/ScopedHostString.h"
+#include "host/UpdateChecker.h"
 #include "ipc/ZVIPC_Receiver.h"
 #include "mapping/HostFacade.h"
 #include "mapping/ZVLayerObserverList.h"
@@ -50,7 +51,8 @@ struct HostSuites {
 // the facade). The caches are guarded by mCacheLock and the host suites by mSuitesLock, neither
 // held across a host call; the flags are atomic; the layer observers have their own lock and are
 // walked as a snapshot. The mappers are walked only through the processor's Mappers() snapshot
-// (its ForEachMapper), never under a lock of this object.
+// (its ForEachMapper), never under a lock of this object. The update check thread writes only
+// the atomic updateChecked and is joined before anything else is torn down.
 class MidiControlSurface : public adobesdk::ControlSurfaceBase,
                            public adobesdk::ControlSurfaceTransportBase,
                            public adobesdk::ControlSurfaceCommandBase,
@@ -331,6 +333,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::mutex mFollowUpLock;
   std::condition_variable mFollowUpWake;
   bool mStopping = false;
+  // The weekly update check on updateChecked: started with MIDI, stopped first at destruction.
+  UpdateChecker mUpdateCheck;
 };
 
 // The surface of the running plug-in (set by a surface with host mode 0 or 1), or null.

@@ -8,6 +8,7 @@
 #include "host/StatusCodes.h"
 #include "midi/CMIDIManager.h"
 #include "support/Log.h"
+#include "support/UpdateVersion.h"
 
 namespace ZelvaneMidi {
 
@@ -18,7 +19,8 @@ PluginState& Plugin() {
 
 namespace {
 
-constexpr char kVersion[] = "1.9.6";
+// The same version the update check compares with the server's.
+constexpr const char* kVersion = zv::kOwnVersion;
 constexpr char kPluginId[] = "Zelvane.ControlSurface";
 constexpr char kDisplayName[] = "Trovia";
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "ManagerFixture.h"
 #include "SimulatedEditor.h"
+#include "SurfaceTestPeer.h"
 #include "Transcript.h"
 #include "host/MidiControlSurface.h"
 #include "mapping/CMIDI2FunctionMapper.h"
@@ -23,6 +25,10 @@
 #include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIDeviceHandler.h"
 #include "support/Settings.h"
+#include "support/UpdateVersion.h"
+#ifndef _WIN32
+#include "support/native/NativePlatform.h"
+#endif
 
 namespace zv::testing {
 namespace {
@@ -339,6 +345,48 @@ TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   surface->RemoveLayerObserver(&watch);
   surface->Disconnect();
 }
+
+#ifndef _WIN32
+// The editor disconnects while the weekly update check waits for the server: the surface waits
+// for the check, which then leaves the going surface alone and opens no notice page.
+TEST_F(SurfaceStressTest, UpdateCheckStopsWithTheSurface) {
+  zv::platform::native::TakeOpenedDocuments();
+  std::ofstream(zv::platform::ToFsPath(zv::GetSettingsPath().native()))
+      << "# Trovia Settings\nupdate_checked "
+      << zv::GetClock().CalendarSeconds() - zv::kUpdateCheckIntervalSeconds - 60 << "\n";
+  std::mutex mutex;
+  std::condition_variable changed;
+  int requests = 0;
+  bool released = false;
+  zv::platform::native::SetDownloadHandler([&](const std::string&, std::string& body) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++requests;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+    body = "1.10.0";
+    return true;
+  });
+  auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return requests > 0; });
+  }
+  ZelvaneMidi::MidiControlSurface* going = surface.get();
+  std::thread host([&] { surface.reset(); });
+  while (!ZelvaneMidi::SurfaceTestPeer::UpdateCheckStopRequested(*going)) {
+    std::this_thread::yield();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  host.join();
+  zv::platform::native::SetDownloadHandler(nullptr);
+  EXPECT_EQ(requests, 1);
+  EXPECT_TRUE(zv::platform::native::TakeOpenedDocuments().empty());
+}
+#endif
 
 }  // namespace
 }  // namespace zv::testing

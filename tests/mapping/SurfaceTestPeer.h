@@ -23,6 +23,9 @@ class SurfaceTestPeer {
   static std::atomic<std::int64_t>& IpcMessageTime(MidiControlSurface& s) {
     return s.ipcMessageTime;
   }
+  static bool UpdateCheckStopRequested(MidiControlSurface& s) {
+    return s.mUpdateCheck.StopRequested();
+  }
   static void AddCommand(MidiControlSurface& s, const std::string& id, const std::string& name) {
     std::lock_guard<std::mutex> lock(s.mCacheLock);
     s.commands[id] = name;
