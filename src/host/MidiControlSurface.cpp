@@ -2,6 +2,7 @@
 
 #include "host/MixerStrips.h"
 #include "ipc/ZVIPC.h"
+#include "ipc/ZVIPCFactory.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"
 #include "mapping/ZVLayerObserver.h"
@@ -41,8 +42,10 @@ MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* bas
     loaded.updateChecked = updateChecked;
     zv::LoadSettings(loaded, zv::GetSettingsPath());
     updateChecked = loaded.updateChecked;
-    // The update check and the pipe to the display program arrive with their own parts; until
-    // then nothing is started for them.
+    // The update check arrives with its own part; until then nothing is started for it.
+    ipc = zv::ipc::CreateDisplayChannel();
+    ipc->mReceiver = this;
+    ipc->Connect();
   } else if (hostMode == 0) {
     currentSurface = this;
   }
@@ -50,11 +53,13 @@ MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* bas
 
 MidiControlSurface::~MidiControlSurface() {
   StopFollowUp();
+  // The processor leaves the MIDI manager before the channel goes, so that no MIDI thread is
+  // inside a send to the display program while it is destroyed.
+  DetachProcessor();
   if (ipc) {
     ipc->Disconnect();
     ipc.reset();
   }
-  DetachProcessor();
   CMIDIManager* manager = CMIDIManager::PeekInstance();
   // Another plug-in instance may still run on the manager: only the last user shuts it down.
   if (mHoldsManagerShare) {
