@@ -5,6 +5,8 @@
 //   trovia-display.exe [--echo FILE]     FILE gets every line taken, for tests and diagnosis
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
