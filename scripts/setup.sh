@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev                 # libFuzzer targets
   libbenchmark-dev                         # benchmarks (native-release preset)
   chromium poppler-utils nodejs            # the function reference pages in a real browser
+  xvfb imagemagick                         # trovia-display under Wine: X server, screenshots
 )
 
 missing=()

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Runs the Windows trovia-display under Wine on a private X server, lets the real plug-in in the
+# host simulator connect to it and move a fader, then takes a screenshot of the screen and checks
+# the lines the display took.
+#   display-window.sh BUILD_DIR SCRIPT OUT_DIR
+# Exit 77 (skipped) without xvfb-run or ImageMagick's import.
+set -u
+build=$1
+script=$2
+out=$3
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v import >/dev/null 2>&1; then
+  echo "skipped: xvfb-run and import (packages xvfb, imagemagick) are needed"
+  exit 77
+fi
+mkdir -p "$out"
+rm -f "$out/display-echo.txt" "$out/display.png"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winmm=n,b"
+
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+  build=$1; script=$2; out=$3
+  echo_file=$(winepath -w "$out/display-echo.txt")
+  wine "$build/tools/display/trovia-display.exe" --echo "$echo_file" &
+  display=$!
+  tries=0
+  while [ ! -e "$out/display-echo.txt" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+  sleep 1
+  wine "$build/tools/host-sim/trovia-host-sim.exe" --plugin "$(winepath -w "$build/src/host/Trovia.acsrf")" \
+       --quiet "$(winepath -w "$script")"
+  status=$?
+  sleep 1
+  import -window root "$out/display.png"
+  kill $display 2>/dev/null
+  wine taskkill /f /im trovia-display.exe >/dev/null 2>&1
+  exit $status
+' sh "$build" "$script" "$out"
+status=$?
+echo "display took:"
+cat "$out/display-echo.txt" 2>/dev/null
+echo "screenshot: $out/display.png"
+[ $status -eq 0 ] || { echo "the host simulator failed ($status)"; exit 1; }
+grep -q "^FVolume Dialogue : -10.00" "$out/display-echo.txt" || { echo "no fader line"; exit 1; }
+grep -q "^L " "$out/display-echo.txt" || { echo "no layer line"; exit 1; }
+[ -s "$out/display.png" ] || { echo "no screenshot"; exit 1; }
