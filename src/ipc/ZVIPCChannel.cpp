@@ -29,6 +29,12 @@ void ZVIPCChannel::Connect() {
   {
     std::lock_guard<std::recursive_mutex> lock(mLock);
     if (mConnectThread.joinable() && !mStop) return;
+    if (mConnectThread.get_id() == std::this_thread::get_id()) {
+      // The receiver asked for a new start from DidConnect: the worker simply goes on.
+      mStop = false;
+      InterruptEndpoint(false);
+      return;
+    }
     old = std::move(mConnectThread);
   }
   // A worker that was told to stop (it stopped itself from DidConnect) ends promptly.
