@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the Windows trovia-display under Wine on a private X server, lets the real plug-in in the
-# host simulator connect to it and move a fader, then takes a screenshot of the screen and checks
-# the lines the display took.
+# host simulator connect to it and move a fader, go away, come back and move it again, then takes
+# a screenshot of the screen and checks the lines the display took.
 #   display-window.sh BUILD_DIR SCRIPT OUT_DIR
 # Exit 77 (skipped) without xvfb-run or ImageMagick's import.
 set -u
@@ -25,10 +25,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   while [ ! -e "$out/display-echo.txt" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
   sleep 1
   wine "$build/tools/host-sim/trovia-host-sim.exe" --plugin "$(winepath -w "$build/src/host/Trovia.acsrf")" \
-       --quiet "$(winepath -w "$script")"
-  status=$?
-  sleep 1
+       --quiet "$(winepath -w "$script")" &
+  simulator=$!
+  # The screenshot while the plug-in is still connected, once the fader line has arrived.
+  tries=0
+  while ! grep -q "^FVolume Dialogue : -5.00" "$out/display-echo.txt" 2>/dev/null && [ $tries -lt 150 ]; do
+    sleep 0.1; tries=$((tries + 1))
+  done
+  sleep 0.3
   import -window root "$out/display.png"
+  wait $simulator
+  status=$?
   kill $display 2>/dev/null
   wine taskkill /f /im trovia-display.exe >/dev/null 2>&1
   exit $status
@@ -39,5 +46,7 @@ cat "$out/display-echo.txt" 2>/dev/null
 echo "screenshot: $out/display.png"
 [ $status -eq 0 ] || { echo "the host simulator failed ($status)"; exit 1; }
 grep -q "^FVolume Dialogue : -10.00" "$out/display-echo.txt" || { echo "no fader line"; exit 1; }
+# The second line came over the plug-in's second connection.
+grep -q "^FVolume Dialogue : -5.00" "$out/display-echo.txt" || { echo "no line after reconnecting"; exit 1; }
 grep -q "^L " "$out/display-echo.txt" || { echo "no layer line"; exit 1; }
 [ -s "$out/display.png" ] || { echo "no screenshot"; exit 1; }
