@@ -169,6 +169,32 @@ TEST_F(PipeChannelTest, AServerThatNeverReadsNeverBlocksTheSenders) {
   EXPECT_LE(received.size() - start, line(0).size());
 }
 
+// Error 231: the one instance serves another client. The channel waits for the pipe (not for
+// the clock) and connects as soon as the server listens again.
+TEST_F(PipeChannelTest, WaitsForABusyPipeAndConnectsWhenItIsFree) {
+  Rig rig("busy");
+  const HANDLE pipe = CreateNamedPipeA(rig.name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                       PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const HANDLE other = CreateFileA(rig.name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  rig.channel->Connect();
+  ASSERT_TRUE(Eventually([&] { return rig.channel->Attempts() >= 1; }));
+  EXPECT_EQ(rig.receiver.connects, 0);
+
+  CloseHandle(other);
+  DisconnectNamedPipe(pipe);
+  OVERLAPPED listening{};
+  listening.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ConnectNamedPipe(pipe, &listening);
+  EXPECT_TRUE(Eventually([&] { return rig.receiver.connects == 1; }));
+  rig.channel->Disconnect();
+  CancelIoEx(pipe, &listening);
+  CloseHandle(listening.hEvent);
+  CloseHandle(pipe);
+}
+
 TEST_F(PipeChannelTest, DisconnectWhileConnectingReturnsAtOnce) {
   Rig rig("disconnect");
   rig.channel->Connect();
