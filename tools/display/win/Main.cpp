@@ -2,7 +2,8 @@
 // line and the active layer's labels in a small window that stays on top. When the plug-in goes
 // away (the editor quits or disconnects the surface) it waits for the next connection.
 //
-//   trovia-display.exe [--echo FILE]     FILE gets every line taken, for tests and diagnosis
+//   trovia-display.exe [--echo FILE]     FILE gets "# listening on PIPE" once the pipe exists,
+//                                        then the feedback lines taken and the layer's table count
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -60,6 +61,10 @@ void ReadPipe() {
               "): is another display running?";
     Changed();
     return;
+  }
+  if (gEcho) {
+    std::fprintf(gEcho, "# listening on %s\n", ZVIPCWin::kPipeName);
+    std::fflush(gEcho);
   }
   for (;;) {
     if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) {
