@@ -13,6 +13,7 @@ packages=(
   libbenchmark-dev                         # benchmarks (native-release preset)
   chromium poppler-utils nodejs            # the function reference pages in a real browser
   openssl python3                          # the local HTTPS server of the update download test
+  xvfb imagemagick                         # trovia-display under Wine: X server, screenshots
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "host/MixerStrips.h"
 #include "ipc/ZVIPC.h"
+#include "ipc/ZVIPCFactory.h"
 #include "mapping/CMIDI2FunctionMapper.h"
 #include "mapping/CMIDIProcessorPremiere.h"
 #include "mapping/ZVLayerObserver.h"
@@ -43,8 +44,9 @@ MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* bas
     updateChecked = loaded.updateChecked;
     // Joined at destruction, so it never writes to a surface that is gone.
     mUpdateCheck.Start(updateChecked);
-    // The pipe to the display program arrives with its own part; until then nothing is started
-    // for it.
+    ipc = zv::ipc::CreateDisplayChannel();
+    ipc->mReceiver = this;
+    ipc->Connect();
   } else if (hostMode == 0) {
     currentSurface = this;
   }
@@ -53,11 +55,13 @@ MidiControlSurface::MidiControlSurface(std::uint32_t mode, const BasicSuite* bas
 MidiControlSurface::~MidiControlSurface() {
   mUpdateCheck.Stop();
   StopFollowUp();
+  // The processor leaves the MIDI manager before the channel goes, so that no MIDI thread is
+  // inside a send to the display program while it is destroyed.
+  DetachProcessor();
   if (ipc) {
     ipc->Disconnect();
     ipc.reset();
   }
-  DetachProcessor();
   CMIDIManager* manager = CMIDIManager::PeekInstance();
   // Another plug-in instance may still run on the manager: only the last user shuts it down.
   if (mHoldsManagerShare) {

@@ -289,6 +289,15 @@ Check ReadCheck(ScriptArgs& args) {
                                 (found ? " was executed" : " was not executed")};
     };
   }
+  if (kind == "pipe") {
+    const std::string fragment = args.Word("line text");
+    return [fragment](Simulator& sim, bool negated) {
+      // The plug-in writes from a thread of its own: a line may still be on its way.
+      const bool found = sim.MatchPipeLine(fragment, negated, negated ? 300 : 3000);
+      return Finding{found, "a line with " + Quote(fragment) + (found ? " was" : " was not") +
+                                " sent to the display"};
+    };
+  }
   if (kind == "call") {
     const std::string fragment = args.Word("call text");
     return [fragment](Simulator& sim, bool negated) {
@@ -454,7 +463,8 @@ void CheckCommands::Register(CommandTable& commands) {
       "TRACK on|off | selected TRACK|none | automation TRACK MODE | param TRACK COMPONENT "
       "PARAMETER VALUE [within TOL] | clip-mixer on|off | lumetri NAME VALUE [within TOL] | "
       "transport stopped|playing|recording|paused|cycle|rewinding|forwarding | time TEXT | "
-      "command ID [scope SCOPE] | call TEXT | host-errors N | file PATH [contains TEXT] | sent "
+      "command ID [scope SCOPE] | call TEXT | pipe TEXT | host-errors N | file PATH [contains "
+      "TEXT] | sent "
       "[to CONTROLLER] cc|note CH NUM VALUE, noteoff CH NUM, bend CH VALUE [within N], lcd "
       "[upper|lower] TEXT, time TEXT, sysex|bytes HEX..., any ('*' for any number). command, "
       "call and sent match each event once.",

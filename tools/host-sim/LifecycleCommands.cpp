@@ -72,6 +72,20 @@ void LifecycleCommands::Register(CommandTable& commands) {
           sim.SetHostMode(mode);
         });
       }};
+  commands["display"] = {
+      "display on|off",
+      "plays the display program: the lines the plug-in sends to it show as \"pipe: ...\" "
+      "(before connect: the plug-in looks for the display once a second)",
+      [](ScriptArgs& args) {
+        const bool on = args.OnOff("display");
+        return Simple(args, [on](Simulator& sim) {
+          if (on) {
+            sim.StartDisplay();
+          } else {
+            sim.StopDisplay();
+          }
+        });
+      }};
   commands["wait"] = {"wait DURATION",
                       "advances the simulated clock (e.g. 250ms, 2s), with an idle tick at every "
                       "multiple of the tick interval",

@@ -272,7 +272,53 @@ void Simulator::SendTimeDisplay(bool onlyWhenChanged) {
   if (mLoader->SetTimeDisplay(kHostTimeFormatText, text)) mLastTimeSent = text;
 }
 
+bool Simulator::StartDisplay() {
+  if (mDisplay) return true;
+  std::string message;
+  mDisplay = DisplayListener::Start(message);
+  if (mDisplay) {
+    Note(message);
+  } else {
+    Fail(message);
+  }
+  return mDisplay != nullptr;
+}
+
+void Simulator::StopDisplay() {
+  DrainDisplay();
+  mDisplay.reset();
+}
+
+void Simulator::DrainDisplay() {
+  if (!mDisplay) return;
+  for (std::string& line : mDisplay->TakeLines()) {
+    // Layer lines are HTML tables: the transcript shows their start.
+    constexpr std::size_t kShown = 160;
+    mTranscript.Write(TranscriptKind::kMidi,
+                      "pipe: " + (line.size() > kShown ? line.substr(0, kShown) + "..." : line));
+    mPipeLines.emplace_back(std::move(line), false);
+  }
+}
+
+bool Simulator::MatchPipeLine(const std::string& fragment, bool keep,
+                              std::int64_t patienceMilliseconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMilliseconds);
+  for (;;) {
+    DrainDisplay();
+    for (auto& [line, matched] : mPipeLines) {
+      if (!matched && line.find(fragment) != std::string::npos) {
+        matched = !keep;
+        return true;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void Simulator::DrainMidi() {
+  DrainDisplay();
   // A twin's answer may draw more sends (an upload after a scene dump); a twin that never stops
   // answering must not hang the run.
   constexpr int kMaxAnswerRounds = 1000;

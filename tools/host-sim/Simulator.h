@@ -10,6 +10,7 @@
 
 #include "ControllerPorts.h"
 #include "ControllerTwin.h"
+#include "DisplayListener.h"
 #include "FileWatch.h"
 #include "HomeFolders.h"
 #include "PluginLoader.h"
@@ -127,6 +128,17 @@ class Simulator {
   std::vector<SentMessage>& Sent(const std::string& controller) { return mSent[controller]; }
   const std::map<std::string, std::vector<SentMessage>>& AllSent() const { return mSent; }
 
+  // The display program's part: listening for the plug-in's lines, which then show in the
+  // transcript as "pipe: ...". `display on` must come before `connect` (the plug-in retries once
+  // a second of real time).
+  bool StartDisplay();
+  void StopDisplay();
+  // Moves the lines received so far into the transcript and the list `expect pipe` looks in.
+  void DrainDisplay();
+  // Whether a received line not matched before contains `fragment`, waiting up to
+  // `patienceMilliseconds` of real time for it; a match is used up unless `keep`.
+  bool MatchPipeLine(const std::string& fragment, bool keep, std::int64_t patienceMilliseconds);
+
   // Files the script wrote into the plug-in's folders, by their script name.
   void ScriptWroteFile(const std::string& name, std::size_t contentHash);
   std::vector<FileWatch::Change> FileChanges() const;
@@ -136,6 +148,9 @@ class Simulator {
 
   SimulatorOptions mOptions;
   Transcript& mTranscript;
+  // Declared first so that it goes last, after the plug-in has let go of its channel.
+  std::unique_ptr<DisplayListener> mDisplay;
+  std::vector<std::pair<std::string, bool>> mPipeLines;  // line, matched
   std::unique_ptr<SimulatedEditor> mEditor;
   std::unique_ptr<PluginLoader> mLoader;
   std::unique_ptr<ControllerPorts> mPorts;
