@@ -18,6 +18,18 @@ void RequireLoaded(Simulator& sim, const char* what) {
     throw std::runtime_error(std::string(what) + ": the plug-in is not loaded");
 }
 
+// A file of the plug-in's folders as scripts name it: relative to roaming application data unless
+// it starts with a folder's prefix.
+std::string ScriptFileName(const std::string& path) {
+  return path.find(':') == std::string::npos ? "roaming:" + path : path;
+}
+
+std::filesystem::path ResolveScriptPath(Simulator& sim, const std::string& path) {
+  std::filesystem::path target = sim.Home().Resolve(path);
+  if (target.empty()) throw std::runtime_error("the path " + path + " leaves its folder");
+  return target;
+}
+
 }  // namespace
 
 void LifecycleCommands::Register(CommandTable& commands) {
@@ -126,10 +138,9 @@ void LifecycleCommands::Register(CommandTable& commands) {
         args.End();
         if (!args.Line().hasBody) args.Error("the file's text must follow as <<MARK ... MARK");
         const std::string body = args.Line().body;
-        const std::string name = path.find(':') == std::string::npos ? "roaming:" + path : path;
+        const std::string name = ScriptFileName(path);
         return StepAction([path, name, body](Simulator& sim) {
-          const std::filesystem::path target = sim.Home().Resolve(path);
-          if (target.empty()) throw std::runtime_error("the path " + path + " leaves its folder");
+          const std::filesystem::path target = ResolveScriptPath(sim, path);
           std::error_code ec;
           std::filesystem::create_directories(target.parent_path(), ec);
           std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -149,10 +160,9 @@ void LifecycleCommands::Register(CommandTable& commands) {
       [](ScriptArgs& args) {
         const std::string path = args.Word("path");
         args.End();
-        const std::string name = path.find(':') == std::string::npos ? "roaming:" + path : path;
+        const std::string name = ScriptFileName(path);
         return StepAction([path, name](Simulator& sim) {
-          const std::filesystem::path target = sim.Home().Resolve(path);
-          if (target.empty()) throw std::runtime_error("the path " + path + " leaves its folder");
+          const std::filesystem::path target = ResolveScriptPath(sim, path);
           std::error_code ec;
           const bool removed = std::filesystem::remove(target, ec);
           if (ec) throw std::runtime_error("cannot remove " + path + ": " + ec.message());
