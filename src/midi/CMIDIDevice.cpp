@@ -199,10 +199,11 @@ std::uint32_t CMIDIDevice::GetControlMode(std::uint8_t controller) {
     if (IsDeltaControl(controller)) return kModeRelativeMackie;
     return mButtonControls.count(controller) ? kModeButton : kModeAbsolute;
   }
+  std::lock_guard<std::mutex> lock(mModesLock);
   const auto entry = mControlModes.find(controller);
   if (entry == mControlModes.end()) return kModeAbsolute;
   if (entry->second.mode != kModeUnknown) return entry->second.mode;
-  return DetectControlMode(controller);
+  return DetectFromStatistics(entry->second);
 }
 
 bool CMIDIDevice::IsDeltaControl(std::uint8_t controller) {
@@ -215,9 +216,13 @@ bool CMIDIDevice::IsDeltaControl(std::uint8_t controller) {
 
 std::uint32_t CMIDIDevice::DetectControlMode(std::uint8_t controller) {
   if (!mPerControlModes) return kModeUnknown;
+  std::lock_guard<std::mutex> lock(mModesLock);
   const auto entry = mControlModes.find(controller);
   if (entry == mControlModes.end()) return kModeUnknown;
-  const ControlModeInfo& info = entry->second;
+  return DetectFromStatistics(entry->second);
+}
+
+std::uint32_t CMIDIDevice::DetectFromStatistics(const ControlModeInfo& info) {
   if (info.countExtremes == info.total) return kModeButton;
   std::uint32_t best =
       info.countMackie > info.countExtremes ? info.countMackie : info.countExtremes;
@@ -233,6 +238,7 @@ std::uint32_t CMIDIDevice::DetectControlMode(std::uint8_t controller) {
 
 void CMIDIDevice::RecordControlValue(std::uint8_t controller, std::uint8_t value) {
   if (!mPerControlModes) return;
+  std::lock_guard<std::mutex> lock(mModesLock);
   ControlModeInfo& info = mControlModes[controller];
   const unsigned v = value;
   ++info.total;
@@ -245,6 +251,7 @@ void CMIDIDevice::RecordControlValue(std::uint8_t controller, std::uint8_t value
 
 void CMIDIDevice::SetControlMode(std::uint8_t controller, std::uint32_t mode) {
   if (!mPerControlModes) return;
+  std::lock_guard<std::mutex> lock(mModesLock);
   const auto entry = mControlModes.find(controller);
   if (entry == mControlModes.end()) return;
   entry->second.mode = mode;
@@ -411,6 +418,7 @@ void CMIDIDevice::LoadDeviceSettings() {
 }
 
 void CMIDIDevice::ReadDeviceSettings(std::istream& in) {
+  std::lock_guard<std::mutex> lock(mModesLock);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a file edited elsewhere
@@ -431,6 +439,7 @@ void CMIDIDevice::ReadDeviceSettings(std::istream& in) {
 }
 
 std::string CMIDIDevice::WriteDeviceSettings() const {
+  std::lock_guard<std::mutex> lock(mModesLock);
   std::string lines;
   for (std::uint32_t mode = 1; mode <= 6; ++mode) {
     std::string line;

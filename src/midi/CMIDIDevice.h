@@ -136,7 +136,10 @@ class CMIDIDevice {
   std::mutex mLock;
   bool mPerControlModes = false;
   bool mSettingsDirty = false;
-  std::map<std::uint8_t, ControlModeInfo> mControlModes;
+  // The input thread records statistics while the setup window reads and sets modes on the
+  // user-interface thread: every access outside tests goes through mModesLock.
+  std::map<std::uint8_t, ControlModeInfo> mControlModes;  // guarded by mModesLock
+  mutable std::mutex mModesLock;
   bool mLedByControlChange = false;
   bool mReleaseMessages = false;
   bool mValueFeedback = false;
@@ -164,6 +167,8 @@ class CMIDIDevice {
   std::int64_t mLastFeedbackTime = 0;
 
  private:
+  // The mode the statistics of one controller suggest; the caller holds mModesLock.
+  static std::uint32_t DetectFromStatistics(const ControlModeInfo& info);
   // Swapped by the host and device-report threads while input and feedback threads use it.
   mutable std::mutex mHandlerLock;
   std::shared_ptr<CMIDIDeviceHandler> mHandler;  // guarded by mHandlerLock

@@ -86,6 +86,39 @@ TEST_F(StressTest, DevicesProcessorsAndHostThreadTogether) {
   EXPECT_EQ(notes, static_cast<std::size_t>(kDevices * kMessages / 4));
 }
 
+// The setup window reads and sets controller modes on the user-interface thread while the
+// input thread adds statistics for new controller numbers to the same table.
+TEST_F(StressTest, ControlModesChangeWhileInputRecordsStatistics) {
+  const int input = hub.AddInput("Modes Stress");
+  hub.AddOutput("Modes Stress");
+  manager->Start();
+  CMIDIDevice* device = manager->FindDeviceByName("Modes Stress");
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->mPerControlModes);
+
+  std::atomic<bool> running{true};
+  std::thread ui([&] {
+    std::uint8_t controller = 0;
+    while (running) {
+      device->SetControlMode(controller, CMIDIDevice::kModeRelative1);
+      device->GetControlMode(static_cast<std::uint8_t>(controller + 1));
+      device->IsDeltaControl(controller);
+      (void)device->WriteDeviceSettings();
+      controller = static_cast<std::uint8_t>((controller + 1) % 120);
+    }
+  });
+  for (int n = 0; n < 3000; ++n) {
+    hub.InjectShort(input, 0xB0, static_cast<std::uint8_t>(n % 120),
+                    static_cast<std::uint8_t>(n % 128));
+  }
+  hub.WaitDelivered(input);
+  running = false;
+  ui.join();
+
+  device->SetControlMode(7, CMIDIDevice::kModeRelative2);
+  EXPECT_EQ(device->GetControlMode(7), CMIDIDevice::kModeRelative2);
+}
+
 // --- Drivers replaced while input flows ----------------------------------------------------------
 
 // What the drivers of one device saw. Shared with them, since they may outlive the test body
