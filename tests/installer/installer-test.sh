@@ -35,6 +35,11 @@ reg_value() { # KEY NAME -> the value's data, or nothing
 }
 same_file() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 gone() { [ ! -e "$1" ] || fail "$1 is still there"; }
+no_leftovers() { # the installer's temporary copies
+  local left
+  left=$(find "$custom_folder" "$program" -name '*.new')
+  [ -z "$left" ] || fail "temporary files were left behind: $left"
+}
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trovia'
 product_key='HKLM\Software\Zelvane\Trovia'
@@ -48,7 +53,7 @@ mkdir -p "$work"
 "$src/scripts/package.sh" --build "$build" --version 1.0.0 --out "$work/old"
 setup=$src/build/dist/Trovia-Setup-$version.exe
 old_setup=$work/old/Trovia-Setup-1.0.0.exe
-[ -s "$setup" ] && [ -s "$old_setup" ] || fail "an installer is missing"
+for file in "$setup" "$old_setup"; do [ -s "$file" ] || fail "no $file"; done
 # The zip: the plug-in, the display program, every page of html/ and the instructions.
 expected=$( (echo Trovia.acsrf; echo trovia-display.exe; echo INSTALL.txt
   cd "$src/html" && find . -type f | sed 's|^\./|html/|') | sort)
@@ -113,7 +118,7 @@ same_file "$build/tools/display/trovia-display.exe" "$program/trovia-display.exe
   same_file "$src/html/$page" "$html/$page"
 done
 [ -s "$shortcut" ] || fail "no Start-menu entry"
-ls "$custom_folder" "$program" | grep -q '\.new$' && fail "a temporary file was left behind"
+no_leftovers
 [ "$(reg_value "$uninstall_key" DisplayName)" = Trovia ] || fail "no uninstall entry"
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the entry names no $version"
 [ "$(reg_value "$uninstall_key" Publisher)" = Zelvane ] || fail "the entry names no publisher"
@@ -140,7 +145,7 @@ touch "$work/release"
 wait $holder || fail "hold-library failed"
 [ $held_status -ne 0 ] || fail "the installer reported success with the plug-in in use"
 [ "$(stat -c %i "$custom_folder/Trovia.acsrf")" = "$plugin_inode" ] || fail "the plug-in was replaced"
-ls "$custom_folder" "$program" | grep -q '\.new$' && fail "a temporary file was left behind"
+no_leftovers
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the entry was changed"
 
 step "uninstall silently"
