@@ -10,7 +10,8 @@
 # 3. The current version installs over it into another folder (/D=): every file is where it
 #    belongs with the build's contents, the uninstall entry is registered, the user files are
 #    untouched.
-# 4. With the plug-in held loaded by another process, an installer stops without changing a file.
+# 4. With the plug-in held loaded by another process, an installer and the uninstaller stop
+#    without changing a file.
 # 5. The uninstaller removes the installed files and its entries and leaves every user file.
 set -euo pipefail
 src=$1
@@ -141,9 +142,15 @@ for _ in $(seq 300); do [ -e "$work/ready" ] && break; sleep 0.1; done
 [ -e "$work/ready" ] || fail "hold-library did not load the plug-in"
 held_status=0
 win "$(winpath "$old_setup")" /S || held_status=$?
+# _?= runs the uninstaller in place, so its exit code is the run's (the folder as separate words,
+# as with /D=).
+held_uninstall_status=0
+win "$uninstaller" /S '_?=C:\Program' 'Files\Zelvane\Trovia' || held_uninstall_status=$?
 touch "$work/release"
 wait $holder || fail "hold-library failed"
 [ $held_status -ne 0 ] || fail "the installer reported success with the plug-in in use"
+[ $held_uninstall_status -ne 0 ] || fail "the uninstaller reported success with the plug-in in use"
+[ -f "$program/trovia-display.exe" ] || fail "the uninstaller removed files with the plug-in in use"
 [ "$(stat -c %i "$custom_folder/Trovia.acsrf")" = "$plugin_inode" ] || fail "the plug-in was replaced"
 no_leftovers
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the entry was changed"
