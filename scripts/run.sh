@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The main job: set everything up, build Trovia (natively and for Windows), then load the real
-# plug-in into the host simulator and let a virtual controller drive the simulated editor.
+# plug-in into the host simulator and let a virtual controller drive the simulated editor; ends
+# with the Windows installer built from what the build made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 scripts/build.sh native win64
+echo "== package the Windows build"
+packaged=$(scripts/package.sh)
 
 echo
 echo "Built: build/win64/src/host/Trovia.acsrf (the plug-in for the editor on Windows),"
@@ -25,3 +28,7 @@ WINEDLLOVERRIDES="winmm=n,b" cmake/wine-run.sh "$PWD/build/win64/wineprefix" \
   build/win64/tools/host-sim/trovia-host-sim.exe --plugin build/win64/src/host/Trovia.acsrf \
   examples/generic-controller.txt
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k 2>/dev/null || true
+
+echo
+echo "== The Windows installer (install it on a Windows PC; see README.md, For users)"
+echo "$packaged" | sed 's/^package: /  /'

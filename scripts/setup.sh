@@ -14,6 +14,7 @@ packages=(
   chromium poppler-utils nodejs            # the function reference pages in a real browser
   openssl python3                          # the local HTTPS server of the update download test
   xvfb imagemagick                         # trovia-display under Wine: X server, screenshots
+  nsis zip unzip                           # the Windows installer and the zip (scripts/package.sh)
 )
 
 missing=()
