@@ -4,14 +4,11 @@
 #include "setup_ui/OpenSetup.h"
 
 #include <windows.h>
-// GDI+ wants min and max, which NOMINMAX keeps out of windows.h.
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
+
 #include <commctrl.h>
-#include <objidl.h>  // what WIN32_LEAN_AND_MEAN leaves out and GDI+ needs
+// What WIN32_LEAN_AND_MEAN leaves out and GDI+ needs, before GDI+ itself.
+#include <objidl.h>
+
 #include <gdiplus.h>
 
 #include "setup_ui/win/SetupDialog.h"

@@ -254,9 +254,12 @@ void DriveWindows(Simulator& sim) {
     std::string bound;
     WaitFor([&] {
       bound = ListText(assign, IDC_MESSAGE_LIST, ListCount(assign, IDC_MESSAGE_LIST) - 1);
-      return bound.size() > 18 && bound.compare(bound.size() - 18, 18, " = Level Channel 1") == 0;
+      return bound.find(" = Free") == std::string::npos;
     });
-    check(bound.find(" = Level Channel 1") != std::string::npos,
+    // The row names the bound action as it describes itself: the fader of the first track.
+    const std::string expected = " = Volume Audio 1";
+    check(bound.size() > expected.size() &&
+              bound.compare(bound.size() - expected.size(), expected.size(), expected) == 0,
           "the row shows the binding: \"" + bound + "\"");
   }
   Screenshot(assign, L"assign");
