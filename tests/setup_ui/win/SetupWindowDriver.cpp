@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -147,28 +149,39 @@ std::vector<ScriptStep> Compile(const std::string& name, const std::string& text
   return steps;
 }
 
-// What the simulator does before the windows open: a generic controller with an empty mapping.
+// What the simulator does before the windows open: a generic controller with an empty mapping,
+// a B-Control (which has a preset upload), and one colour parameter in the editor.
 const char kBefore[] = R"(requires midi
 remove "com.zelvane.trovia/Sim Desk.dat"
 remove "com.zelvane.trovia/ZVSetupDialog.dat"
 remove "com.zelvane.trovia/ZVAssignDialog.dat"
 tracks 2
+lumetri-param Lumetri.Basic.Exposure -5 5 0 Exposure
 connect
+attach "BCF2000 Port 1"
 attach "Sim Desk"
 )";
 
-// What must hold after the windows closed: the learned control is bound on the first layer, and
-// the windows kept their places.
+// What must hold after the windows closed: the learned controls are bound on the first layer,
+// and the windows kept their places.
 const char kAfter[] = R"(expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 7 chfader 1"
+expect file "com.zelvane.trovia/Sim Desk.dat" contains "K 60 shortcut Csof3 Save All"
+expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 8 lumetri Lumetri.Basic.Exposure"
 expect file "com.zelvane.trovia/ZVSetupDialog.dat"
 expect file "com.zelvane.trovia/ZVAssignDialog.dat"
 expect file "com.zelvane.trovia/ZVDeviceOptionsDialog.dat"
 )";
 
+constexpr wchar_t kShortcutTitle[] = L"Keyboard Shortcut";
+constexpr wchar_t kRangeTitle[] = L"Value Range";
+constexpr wchar_t kTroviaTitle[] = L"Trovia";  // the progress window and the message boxes
+constexpr int kMessageBoxText = 0xFFFF;        // the static text of a message box
+
 // Closes whatever window is still open, innermost first, so the run never hangs on one.
 void CloseEverything(Simulator& sim) {
-  for (int round = 0; round < 20 && sim.Plugin().SettingsDialogRunning(); ++round) {
-    for (const wchar_t* title : {kOptionsTitle, kAssignTitle, kSetupTitle}) {
+  for (int round = 0; round < 40 && sim.Plugin().SettingsDialogRunning(); ++round) {
+    for (const wchar_t* title :
+         {kTroviaTitle, kShortcutTitle, kRangeTitle, kOptionsTitle, kAssignTitle, kSetupTitle}) {
       if (const HWND window = FindDialog(title)) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         break;
@@ -178,98 +191,251 @@ void CloseEverything(Simulator& sim) {
   }
 }
 
-void DriveWindows(Simulator& sim) {
-  auto check = [&sim](bool held, const std::string& what) {
-    sim.Expect(held, what);
+class Driver {
+ public:
+  explicit Driver(Simulator& sim) : mSim(sim) {}
+
+  bool Check(bool held, const std::string& what) {
+    mSim.Expect(held, what);
     return held;
-  };
-  if (!check(sim.Plugin().OpenSettingsDialog(), "the settings window opens")) return;
+  }
 
-  // --- The setup window.
-  const HWND setup = WaitForDialog(kSetupTitle);
-  if (!check(setup != nullptr, "\"Trovia Setup\" appears")) return;
-  check(Text(setup, IDC_VERSION) == "v1.9.6",
-        "version label \"v1.9.6\": " + Text(setup, IDC_VERSION));
-  check(ListCount(setup, IDC_CONTROLLER_LIST) == 8,
-        "eight controller rows: " + std::to_string(ListCount(setup, IDC_CONTROLLER_LIST)));
-  check(SendDlgItemMessageW(setup, IDC_CONTROLLER_LIST, LB_GETCURSEL, 0, 0) == 0,
-        "the controller's row is selected");
-  Screenshot(setup, L"setup");
-  // A layer up and back: the binding below goes to the first layer.
-  Press(setup, IDC_LAYER_UP);
-  Press(setup, IDC_LAYER_DOWN);
+  void Run() {
+    if (!Check(mSim.Plugin().OpenSettingsDialog(), "the settings window opens")) return;
+    mSetup = WaitForDialog(kSetupTitle);
+    if (!Check(mSetup != nullptr, "\"Trovia Setup\" appears")) return;
+    SetupWindow();
+    GenericOptions();
+    PresetUpload();
+    SelectRow(0);
+    Press(mSetup, IDC_ASSIGN);
+    mAssign = WaitForDialog(kAssignTitle);
+    if (!Check(mAssign != nullptr, "\"Assign Controller Functions\" appears")) return;
+    LearnFader();
+    LearnShortcut();
+    LearnColourRange();
+    Screenshot(mAssign, L"assign");
+    Press(mAssign, IDOK);
+    Check(WaitFor([] { return FindDialog(kAssignTitle) == nullptr; }),
+          "Done closes the Assign window");
+    Press(mSetup, IDOK);
+    Check(mSim.Plugin().WaitSettingsDialog(kPatienceMilliseconds), "Done closes the setup window");
+  }
 
-  // --- Controller Options.
-  Press(setup, IDC_OPTIONS);
-  const HWND options = WaitForDialog(kOptionsTitle);
-  if (check(options != nullptr, "\"Controller Options\" appears")) {
-    check(Text(options, IDC_DEVICE_TITLE) == "Sim Desk",
-          "options title is the device name: " + Text(options, IDC_DEVICE_TITLE));
-    check(IsDlgButtonChecked(options, IDC_ENABLED) == BST_CHECKED, "\"Enabled\" is ticked");
-    check(Text(options, IDC_FADER_15DB) == "Faders Max 15dB", "\"Faders Max 15dB\" box");
-    check(Visible(options, IDC_OUTPUT) && Text(options, IDC_OUTPUT_LABEL) == "MIDI Output",
+ private:
+  void SetupWindow() {
+    Check(Text(mSetup, IDC_VERSION) == "v1.9.6",
+          "version label \"v1.9.6\": " + Text(mSetup, IDC_VERSION));
+    Check(ListCount(mSetup, IDC_CONTROLLER_LIST) == 8,
+          "eight controller rows: " + std::to_string(ListCount(mSetup, IDC_CONTROLLER_LIST)));
+    Check(SendDlgItemMessageW(mSetup, IDC_CONTROLLER_LIST, LB_GETCURSEL, 0, 0) == 0,
+          "the first controller's row is selected");
+    // A blank row cannot be chosen: the selection goes back.
+    SelectRow(5);
+    Check(WaitFor([&] { return Selected() == 0; }), "a blank row gives the selection back");
+    Screenshot(mSetup, L"setup");
+    // A layer up and back: the bindings below go to the first layer.
+    Press(mSetup, IDC_LAYER_UP);
+    Press(mSetup, IDC_LAYER_DOWN);
+  }
+
+  int Selected() const {
+    return static_cast<int>(SendDlgItemMessageW(mSetup, IDC_CONTROLLER_LIST, LB_GETCURSEL, 0, 0));
+  }
+
+  // Chooses a row of the controller list as a click would.
+  void SelectRow(int row) {
+    const HWND list = GetDlgItem(mSetup, IDC_CONTROLLER_LIST);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    PostMessageW(mSetup, WM_COMMAND, MAKEWPARAM(IDC_CONTROLLER_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+  }
+
+  // The options of the row whose controller is `name`; null when they do not open.
+  HWND OpenOptionsOf(const std::string& name) {
+    for (int row = 0; row < 2; ++row) {
+      SelectRow(row);
+      Press(mSetup, IDC_OPTIONS);
+      const HWND options = WaitForDialog(kOptionsTitle);
+      if (!options) return nullptr;
+      if (Text(options, IDC_DEVICE_TITLE) == name) return options;
+      Press(options, IDCANCEL);
+      WaitFor([] { return FindDialog(kOptionsTitle) == nullptr; });
+    }
+    return nullptr;
+  }
+
+  void GenericOptions() {
+    const HWND options = OpenOptionsOf("Sim Desk");
+    if (!Check(options != nullptr, "\"Controller Options\" of \"Sim Desk\" appears")) return;
+    Check(IsDlgButtonChecked(options, IDC_ENABLED) == BST_CHECKED, "\"Enabled\" is ticked");
+    Check(Visible(options, IDC_OUTPUT) && Text(options, IDC_OUTPUT_LABEL) == "MIDI Output",
           "a generic controller offers \"MIDI Output\"");
-    check(!Visible(options, IDC_PRESET_DUMP), "no \"Send Preset Dump\" for a generic controller");
+    Check(!Visible(options, IDC_PRESET_DUMP), "no \"Send Preset Dump\" for a generic controller");
     for (const auto& [id, text] :
-         std::vector<std::pair<int, std::string>>{{IDC_IMPORT, "Import Configuration"},
+         std::vector<std::pair<int, std::string>>{{IDC_FADER_15DB, "Faders Max 15dB"},
+                                                  {IDC_IMPORT, "Import Configuration"},
                                                   {IDC_EXPORT, "Export Configuration"},
                                                   {IDC_RESET_DEFAULTS, "Reset to Defaults"}}) {
-      check(Text(options, id) == text, "button \"" + text + "\": " + Text(options, id));
+      Check(Text(options, id) == text, "control \"" + text + "\": " + Text(options, id));
     }
     Screenshot(options, L"options");
     Press(options, IDOK);
-    check(WaitFor([] { return FindDialog(kOptionsTitle) == nullptr; }), "OK closes the options");
+    Check(WaitFor([] { return FindDialog(kOptionsTitle) == nullptr; }), "OK closes the options");
   }
 
-  // --- The Assign window: learn a fader, bind "Level Channel 1".
-  Press(setup, IDC_ASSIGN);
-  const HWND assign = WaitForDialog(kAssignTitle);
-  if (!check(assign != nullptr, "\"Assign Controller Functions\" appears")) return;
-  check(Text(assign, IDC_SUSPEND) == "Stop performing functions while this dialog is active. ",
-        "the stop box's text, with its trailing blank");
-  check(!Visible(assign, IDC_CC_OPTIONS), "\"MIDI CC Options\" hidden with nothing learned");
-  check(ListCount(assign, IDC_FUNCTION_LIST) > 0, "the function list is filled");
-
-  sim.Play({0xB0, 0x07, 0x40});
-  const bool learned = WaitFor([&] { return ListCount(assign, IDC_MESSAGE_LIST) == 1; });
-  const std::string row = learned ? ListText(assign, IDC_MESSAGE_LIST, 0) : "";
-  check(row.rfind("Sim Desk Ch:0 [CC-", 0) == 0 && row.find("]: 7 = ") != std::string::npos,
-        "the fader is learned: \"" + row + "\"");
-  sim.Play({0xB0, 0x07, 0x41});
-  Sleep(200);
-  check(ListCount(assign, IDC_MESSAGE_LIST) == 1, "the same control twice is one row");
-
-  SetDlgItemTextW(assign, IDC_SEARCH, L"level channel 1");
-  const HWND functions = GetDlgItem(assign, IDC_FUNCTION_LIST);
-  int chosen = LB_ERR;
-  WaitFor([&] {
-    chosen = static_cast<int>(SendMessageW(functions, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(L"Level Channel 1")));
-    return chosen != LB_ERR && ListCount(assign, IDC_FUNCTION_LIST) < 10;
-  });
-  if (check(chosen != LB_ERR, "the search finds \"Level Channel 1\"")) {
-    SendMessageW(functions, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-    PostMessageW(assign, WM_COMMAND, MAKEWPARAM(IDC_FUNCTION_LIST, LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(functions));
-    std::string bound;
+  // The B-Control's preset upload runs behind a progress window whose bar moves; then the
+  // message box tells the user it is done.
+  void PresetUpload() {
+    const HWND options = OpenOptionsOf("Sim BCF2000");
+    if (!Check(options != nullptr, "\"Controller Options\" of \"Sim BCF2000\" appears")) return;
+    Check(Visible(options, IDC_PRESET_DUMP), "\"Send Preset Dump\" for a B-Control");
+    Press(options, IDC_PRESET_DUMP);
+    HWND progress = nullptr;
     WaitFor([&] {
-      bound = ListText(assign, IDC_MESSAGE_LIST, ListCount(assign, IDC_MESSAGE_LIST) - 1);
-      return bound.find(" = Free") == std::string::npos;
+      progress = FindDialog(kTroviaTitle);
+      return progress && GetDlgItem(progress, IDC_PROGRESS_BAR);
     });
-    // The row names the bound action as it describes itself: the fader of the first track.
-    const std::string expected = " = Volume Audio 1";
-    check(bound.size() > expected.size() &&
-              bound.compare(bound.size() - expected.size(), expected.size(), expected) == 0,
-          "the row shows the binding: \"" + bound + "\"");
+    if (Check(progress != nullptr, "a progress window shows the upload")) {
+      int position = 0;
+      WaitFor([&] {
+        position =
+            static_cast<int>(SendDlgItemMessageW(progress, IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0));
+        return position > 0 || !IsWindow(progress);
+      });
+      Check(position > 0 && position < 1000,
+            "the bar shows how far the upload is: " + std::to_string(position));
+      Screenshot(progress, L"progress");
+    }
+    HWND box = nullptr;
+    WaitFor(
+        [&] {
+          box = FindDialog(kTroviaTitle);
+          return box && GetDlgItem(box, kMessageBoxText) && !GetDlgItem(box, IDC_PROGRESS_BAR);
+        },
+        30000);
+    if (Check(box != nullptr, "a message box follows the upload")) {
+      Check(Text(box, kMessageBoxText) ==
+                "Sending preset data complete, please save it as preset on your controller.",
+            "the upload's message: " + Text(box, kMessageBoxText));
+      Check(GetWindow(box, GW_OWNER) == options, "the box is owned by the options");
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    WaitFor([&] { return IsWindowEnabled(options) != FALSE; });
+    Press(options, IDCANCEL);
+    Check(WaitFor([] { return FindDialog(kOptionsTitle) == nullptr; }),
+          "Cancel closes the options");
   }
-  Screenshot(assign, L"assign");
 
-  Press(assign, IDOK);
-  check(WaitFor([] { return FindDialog(kAssignTitle) == nullptr; }),
-        "Done closes the Assign window");
-  Press(setup, IDOK);
-  check(sim.Plugin().WaitSettingsDialog(kPatienceMilliseconds), "Done closes the setup window");
-}
+  // The newest row of the message list once it has `rows` rows, or empty.
+  std::string NewestRow(int rows) {
+    std::string row;
+    WaitFor([&] {
+      if (ListCount(mAssign, IDC_MESSAGE_LIST) != rows) return false;
+      row = ListText(mAssign, IDC_MESSAGE_LIST, rows - 1);
+      return true;
+    });
+    return row;
+  }
+
+  // Searches for a function and chooses it, as a click in the list would.
+  bool ChooseFunction(const wchar_t* search, const wchar_t* name) {
+    SetDlgItemTextW(mAssign, IDC_SEARCH, search);
+    const HWND functions = GetDlgItem(mAssign, IDC_FUNCTION_LIST);
+    int chosen = LB_ERR;
+    WaitFor([&] {
+      chosen = static_cast<int>(SendMessageW(functions, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(name)));
+      return chosen != LB_ERR;
+    });
+    if (!Check(chosen != LB_ERR, "the search finds \"" + Narrow(name) + "\"")) return false;
+    SendMessageW(functions, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    PostMessageW(mAssign, WM_COMMAND, MAKEWPARAM(IDC_FUNCTION_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(functions));
+    return true;
+  }
+
+  // The newest row once it names a binding ending in `bound`.
+  void ExpectBinding(int rows, const std::string& bound) {
+    std::string row;
+    WaitFor([&] {
+      row = ListText(mAssign, IDC_MESSAGE_LIST, rows - 1);
+      return row.size() > bound.size() &&
+             row.compare(row.size() - bound.size(), bound.size(), bound) == 0;
+    });
+    Check(row.size() > bound.size() &&
+              row.compare(row.size() - bound.size(), bound.size(), bound) == 0,
+          "the row shows the binding: \"" + row + "\"");
+  }
+
+  void LearnFader() {
+    Check(Text(mAssign, IDC_SUSPEND) == "Stop performing functions while this dialog is active. ",
+          "the stop box's text, with its trailing blank");
+    Check(!Visible(mAssign, IDC_CC_OPTIONS), "\"MIDI CC Options\" hidden with nothing learned");
+    Check(ListCount(mAssign, IDC_FUNCTION_LIST) > 0, "the function list is filled");
+    mSim.Play({0xB0, 0x07, 0x40});
+    const std::string row = NewestRow(1);
+    Check(row.rfind("Sim Desk Ch:0 [CC-", 0) == 0 && row.find("]: 7 = Free") != std::string::npos,
+          "the fader is learned: \"" + row + "\"");
+    mSim.Play({0xB0, 0x07, 0x41});
+    Sleep(200);
+    Check(ListCount(mAssign, IDC_MESSAGE_LIST) == 1, "the same control twice is one row");
+    // The row names the bound action as it describes itself: the fader of the first track.
+    if (ChooseFunction(L"level channel 1", L"Level Channel 1"))
+      ExpectBinding(1, " = Volume Audio 1");
+  }
+
+  // A button gets a keyboard shortcut: Ctrl+F3 titled "Save All".
+  void LearnShortcut() {
+    mSim.Play({0x90, 60, 0x7F});
+    const std::string row = NewestRow(2);
+    Check(row.find("[Key]: 60 Button = ") != std::string::npos,
+          "the button is learned: \"" + row + "\"");
+    if (!ChooseFunction(L"keyboard", L"Custom Keyboard Shortcut")) return;
+    const HWND shortcut = WaitForDialog(kShortcutTitle);
+    if (!Check(shortcut != nullptr, "\"Keyboard Shortcut\" appears")) return;
+    Check(GetWindow(shortcut, GW_OWNER) == mAssign, "the Assign window owns it");
+    const HWND groups = GetDlgItem(shortcut, IDC_KEY_GROUP);
+    SendMessageW(groups, CB_SETCURSEL, 3, 0);  // "Function"
+    SendMessageW(shortcut, WM_COMMAND, MAKEWPARAM(IDC_KEY_GROUP, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(groups));
+    wchar_t first[32] = {};
+    SendDlgItemMessageW(shortcut, IDC_KEY, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    Check(Narrow(first) == "F1", "a group change refills the keys: " + Narrow(first));
+    SendDlgItemMessageW(shortcut, IDC_KEY, CB_SETCURSEL, 2, 0);  // F3
+    CheckDlgButton(shortcut, IDC_CTRL, BST_CHECKED);
+    SetDlgItemTextW(shortcut, IDC_SHORTCUT_TITLE, L"Save All");
+    Press(shortcut, IDOK);
+    Check(WaitFor([] { return FindDialog(kShortcutTitle) == nullptr; }), "OK closes it");
+    ExpectBinding(2, " = Save All");
+  }
+
+  // An absolute knob gets a colour parameter; its range is asked for, and a range the wrong way
+  // round is swapped in the fields before it is taken.
+  void LearnColourRange() {
+    mSim.Play({0xB0, 0x08, 0x10});
+    NewestRow(3);
+    if (!ChooseFunction(L"exposure", L"Exposure")) return;
+    const HWND range = WaitForDialog(kRangeTitle);
+    if (!Check(range != nullptr, "\"Value Range\" appears")) return;
+    Check(Text(range, IDC_MINIMUM) == "-5.00" && Text(range, IDC_MAXIMUM) == "5.00",
+          "the parameter's range: " + Text(range, IDC_MINIMUM) + " " + Text(range, IDC_MAXIMUM));
+    SetDlgItemTextW(range, IDC_MINIMUM, L"4");
+    SetDlgItemTextW(range, IDC_MAXIMUM, L"-2");
+    SendMessageW(range, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Check(FindDialog(kRangeTitle) != nullptr && Text(range, IDC_MINIMUM) == "-2" &&
+              Text(range, IDC_MAXIMUM) == "4",
+          "a reversed range is swapped and the dialog stays: " + Text(range, IDC_MINIMUM) + " " +
+              Text(range, IDC_MAXIMUM));
+    Press(range, IDOK);
+    Check(WaitFor([] { return FindDialog(kRangeTitle) == nullptr; }), "OK takes the range");
+    ExpectBinding(3, "Exposure");
+  }
+
+  Simulator& mSim;
+  HWND mSetup = nullptr;
+  HWND mAssign = nullptr;
+};
 
 }  // namespace
 
@@ -295,7 +461,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<ScriptStep> steps = Compile("before", kBefore);
   steps.push_back({1000, "(the windows, worked by window messages)", [](Simulator& sim) {
                      try {
-                       DriveWindows(sim);
+                       Driver(sim).Run();
                      } catch (...) {
                        sim.Expect(false, "driving the windows failed with an exception");
                      }

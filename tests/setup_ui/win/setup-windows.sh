@@ -15,7 +15,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 77
 fi
 mkdir -p "$out"
-rm -f "$out"/setup.* "$out"/options.* "$out"/assign.*
+rm -f "$out"/setup.* "$out"/options.* "$out"/assign.* "$out"/progress.*
 # Creates the prefix once, with the output detached.
 sh "$runner" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d;winmm=n,b"
@@ -34,7 +34,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   exit $status
 ' sh "$driver" "$plugin" "$out"
 status=$?
-for shot in setup options assign; do
+for shot in setup options assign progress; do
   if [ -f "$out/$shot.bmp" ] && command -v convert >/dev/null 2>&1; then
     convert "$out/$shot.bmp" "$out/$shot.png" && rm -f "$out/$shot.bmp"
   fi
