@@ -38,27 +38,26 @@ std::vector<WindowPlacement::Rect> MonitorWorkAreas() {
 }
 
 void RestorePlacement(HWND dialog, const char* placementName) {
-  const std::optional<WindowPlacement> saved =
-      WindowPlacement::Restore(placementName, MonitorWorkAreas());
+  const std::optional<WindowPlacement> saved = WindowPlacement::Load(placementName);
   if (!saved) return;
   WINDOWPLACEMENT current{};
   current.length = sizeof current;
   if (!GetWindowPlacement(dialog, &current)) return;
-  const LONG width = current.rcNormalPosition.right - current.rcNormalPosition.left;
-  const LONG height = current.rcNormalPosition.bottom - current.rcNormalPosition.top;
+  // Only the position is taken: the template's size follows the current font and DPI, which may
+  // differ from when the file was written. Fitted onto the monitors with that size, so a dialog
+  // that grew is still moved fully onto the screen.
+  WindowPlacement placed = *saved;
+  placed.normal.right =
+      placed.normal.left + (current.rcNormalPosition.right - current.rcNormalPosition.left);
+  placed.normal.bottom =
+      placed.normal.top + (current.rcNormalPosition.bottom - current.rcNormalPosition.top);
+  const WindowPlacement fitted = placed.FittedTo(MonitorWorkAreas());
   WINDOWPLACEMENT placement = current;
-  placement.flags = static_cast<UINT>(saved->flags) & WPF_SETMINPOSITION;
+  placement.flags = static_cast<UINT>(fitted.flags) & WPF_SETMINPOSITION;
   // A dialog has no minimise or maximise box: it always opens in its normal state.
   placement.showCmd = SW_SHOWNORMAL;
-  placement.ptMinPosition = POINT{saved->minPosition.x, saved->minPosition.y};
-  placement.ptMaxPosition = POINT{saved->maxPosition.x, saved->maxPosition.y};
-  placement.rcNormalPosition = RECT{saved->normal.left, saved->normal.top,
-                                    saved->normal.left + width, saved->normal.top + height};
-  // The template's size may differ from the saved one (another DPI or font): fit again with it.
-  WindowPlacement sized = *saved;
-  sized.normal = {placement.rcNormalPosition.left, placement.rcNormalPosition.top,
-                  placement.rcNormalPosition.right, placement.rcNormalPosition.bottom};
-  const WindowPlacement fitted = sized.FittedTo(MonitorWorkAreas());
+  placement.ptMinPosition = POINT{fitted.minPosition.x, fitted.minPosition.y};
+  placement.ptMaxPosition = POINT{fitted.maxPosition.x, fitted.maxPosition.y};
   placement.rcNormalPosition =
       RECT{fitted.normal.left, fitted.normal.top, fitted.normal.right, fitted.normal.bottom};
   if (!SetWindowPlacement(dialog, &placement)) {

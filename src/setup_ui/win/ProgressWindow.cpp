@@ -98,7 +98,13 @@ void ProgressWindow::Run(HWND owner, const std::string& text, const std::functio
     // No window could be made: the work still has to happen, without a bar.
     zv::Log("ProgressWindow: no progress window (error %lu), working without it",
             static_cast<unsigned long>(GetLastError()));
-    work();
+    try {
+      work();
+    } catch (const std::exception& e) {
+      zv::Log("ProgressWindow: the work failed: %s", e.what());
+    } catch (...) {
+      zv::Log("ProgressWindow: the work failed");
+    }
   }
 }
 

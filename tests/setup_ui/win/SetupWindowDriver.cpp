@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,12 +79,15 @@ int ListCount(HWND dialog, int id) {
 }
 
 std::string ListText(HWND dialog, int id, int row) {
+  // The window thread may refill the list between two messages, so the row's text can grow
+  // after its length was asked: the buffer is large enough for any row instead.
+  constexpr std::size_t kUnits = 4096;
   const auto length = SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-  if (length < 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  if (length < 0 || static_cast<std::size_t>(length) >= kUnits / 2) return {};
+  std::wstring text(kUnits, L'\0');
   SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(row),
                       reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
+  text.resize(std::wcslen(text.c_str()));
   return Narrow(text);
 }
 
@@ -150,10 +154,22 @@ std::vector<ScriptStep> Compile(const std::string& name, const std::string& text
 }
 
 // What the simulator does before the windows open: a generic controller with an empty mapping,
-// a B-Control (which has a preset upload), and one colour parameter in the editor.
+// a B-Control (which has a preset upload), one colour parameter in the editor, and a setup
+// window placement on a monitor that is no longer there.
 const char kBefore[] = R"(requires midi
 remove "com.zelvane.trovia/Sim Desk.dat"
-remove "com.zelvane.trovia/ZVSetupDialog.dat"
+file "com.zelvane.trovia/ZVSetupDialog.dat" <<PLACE
+0
+1
+-1
+-1
+-1
+-1
+3000
+2000
+3600
+2300
+PLACE
 remove "com.zelvane.trovia/ZVAssignDialog.dat"
 tracks 2
 lumetri-param Lumetri.Basic.Exposure -5 5 0 Exposure
@@ -166,7 +182,8 @@ attach "Sim Desk"
 // and the windows kept their places.
 const char kAfter[] = R"(expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 7 chfader 1"
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "K 60 shortcut Csof3 Save All"
-expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 8 lumetri Lumetri.Basic.Exposure"
+expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 8 lumetri Lumetri.Basic.Exposure range -2.000000 4.000000"
+expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 9 lumetri Lumetri.Basic.Exposure step 0.050000"
 expect file "com.zelvane.trovia/ZVSetupDialog.dat"
 expect file "com.zelvane.trovia/ZVAssignDialog.dat"
 expect file "com.zelvane.trovia/ZVDeviceOptionsDialog.dat"
@@ -174,14 +191,16 @@ expect file "com.zelvane.trovia/ZVDeviceOptionsDialog.dat"
 
 constexpr wchar_t kShortcutTitle[] = L"Keyboard Shortcut";
 constexpr wchar_t kRangeTitle[] = L"Value Range";
+constexpr wchar_t kStepTitle[] = L"Step Count";
+constexpr wchar_t kCCOptionsTitle[] = L"MIDI Message Type";
 constexpr wchar_t kTroviaTitle[] = L"Trovia";  // the progress window and the message boxes
 constexpr int kMessageBoxText = 0xFFFF;        // the static text of a message box
 
 // Closes whatever window is still open, innermost first, so the run never hangs on one.
 void CloseEverything(Simulator& sim) {
   for (int round = 0; round < 40 && sim.Plugin().SettingsDialogRunning(); ++round) {
-    for (const wchar_t* title :
-         {kTroviaTitle, kShortcutTitle, kRangeTitle, kOptionsTitle, kAssignTitle, kSetupTitle}) {
+    for (const wchar_t* title : {kTroviaTitle, kShortcutTitle, kRangeTitle, kStepTitle,
+                                 kCCOptionsTitle, kOptionsTitle, kAssignTitle, kSetupTitle}) {
       if (const HWND window = FindDialog(title)) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         break;
@@ -214,6 +233,7 @@ class Driver {
     LearnFader();
     LearnShortcut();
     LearnColourRange();
+    LearnEncoderSteps();
     Screenshot(mAssign, L"assign");
     Press(mAssign, IDOK);
     Check(WaitFor([] { return FindDialog(kAssignTitle) == nullptr; }),
@@ -224,6 +244,16 @@ class Driver {
 
  private:
   void SetupWindow() {
+    RECT area{};
+    GetWindowRect(mSetup, &area);
+    Check(area.left >= 0 && area.top >= 0 && area.right <= GetSystemMetrics(SM_CXSCREEN) &&
+              area.bottom <= GetSystemMetrics(SM_CYSCREEN),
+          "a placement on no present monitor is moved on screen: " + std::to_string(area.left) +
+              "," + std::to_string(area.top) + " " + std::to_string(area.right) + "," +
+              std::to_string(area.bottom));
+    const auto defaultButton = SendMessageW(mSetup, DM_GETDEFID, 0, 0);
+    Check(HIWORD(defaultButton) == DC_HASDEFID && LOWORD(defaultButton) == IDOK,
+          "Enter presses Done");
     Check(Text(mSetup, IDC_VERSION) == "v1.9.6",
           "version label \"v1.9.6\": " + Text(mSetup, IDC_VERSION));
     Check(ListCount(mSetup, IDC_CONTROLLER_LIST) == 8,
@@ -430,6 +460,46 @@ class Driver {
     Press(range, IDOK);
     Check(WaitFor([] { return FindDialog(kRangeTitle) == nullptr; }), "OK takes the range");
     ExpectBinding(3, "Exposure");
+  }
+
+  // A knob of the generic controller is set to another relative encoding in "MIDI Message Type";
+  // a colour parameter on it then asks for a step count, which is held to 10 to 4000 (200 steps
+  // over the range of 10 make steps of 0.05).
+  void LearnEncoderSteps() {
+    mSim.Play({0xB0, 0x09, 0x01});
+    std::string row = NewestRow(4);
+    Check(Visible(mAssign, IDC_CC_OPTIONS), "\"MIDI CC Options\" for a generic controller's CC");
+    Press(mAssign, IDC_CC_OPTIONS);
+    const HWND modes = WaitForDialog(kCCOptionsTitle);
+    if (!Check(modes != nullptr, "\"MIDI Message Type\" appears")) return;
+    Check(Text(modes, IDC_CC_ROW) == row, "it shows the row: " + Text(modes, IDC_CC_ROW));
+    Check(Text(modes, IDC_CC_ALL) == "Apply to all received CC messages.", "the tick box's text");
+    Check(SendDlgItemMessageW(modes, IDC_CC_MODE, CB_GETCOUNT, 0, 0) == 7, "seven modes");
+    SendDlgItemMessageW(modes, IDC_CC_MODE, CB_SETCURSEL, 5, 0);  // "Relative-2"
+    Press(modes, IDOK);
+    Check(WaitFor([] { return FindDialog(kCCOptionsTitle) == nullptr; }), "OK sets the mode");
+    WaitFor([&] {
+      row = ListText(mAssign, IDC_MESSAGE_LIST, ListCount(mAssign, IDC_MESSAGE_LIST) - 1);
+      return row.find("[CC-Relative-2]: 9") != std::string::npos;
+    });
+    Check(row.find("[CC-Relative-2]: 9") != std::string::npos, "the label follows: " + row);
+
+    if (!ChooseFunction(L"exposure", L"Exposure")) return;
+    const HWND steps = WaitForDialog(kStepTitle);
+    if (!Check(steps != nullptr, "\"Step Count\" appears for an encoder")) return;
+    Check(Text(steps, IDC_PARAMETER_TITLE) == "Exposure", "titled with the function");
+    Check(SendDlgItemMessageW(steps, IDC_STEPS, CB_GETCOUNT, 0, 0) == 7, "seven choices");
+    for (const auto& [typed, shown] : std::vector<std::pair<const wchar_t*, std::string>>{
+             {L"5", "10"}, {L"abc", "100"}, {L"5000", "4000"}}) {
+      SetDlgItemTextW(steps, IDC_STEPS, typed);
+      SendMessageW(steps, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      Check(FindDialog(kStepTitle) == steps && Text(steps, IDC_STEPS) == shown,
+            Narrow(typed) + " is replaced by " + shown + ": " + Text(steps, IDC_STEPS));
+    }
+    SetDlgItemTextW(steps, IDC_STEPS, L"200");
+    Press(steps, IDOK);
+    Check(WaitFor([] { return FindDialog(kStepTitle) == nullptr; }), "200 steps are taken");
+    ExpectBinding(4, "Exposure");
   }
 
   Simulator& mSim;
