@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,7 @@ TEST(ControllerOptionsProtocols, TheDeviceTypeSelectsItsEntryOrDefault) {
 
 struct VisibilityCase {
   std::string name;
+  friend void PrintTo(const VisibilityCase& row, std::ostream* os) { *os << row.name; }
   std::string port;
   char switchTo;  // 0: never switched
   bool mode;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ class CopyFunctionsTest : public TestFolders {
 
 struct CopyCase {
   std::string name;
+  friend void PrintTo(const CopyCase& row, std::ostream* os) { *os << row.name; }
   bool onlyShown;
   bool copyButtons;
   bool copyControls;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ using setup::ValueRangeDialogModel;
 
 struct StepCase {
   std::string name;
+  friend void PrintTo(const StepCase& row, std::ostream* os) { *os << row.name; }
   std::string typed;
   bool accepted;
   std::string shown;  // the box's text when the dialog stays
@@ -65,6 +67,7 @@ TEST(StepCountDialog, OffersTheListAndShowsTheCurrentCount) {
 
 struct RangeCase {
   std::string name;
+  friend void PrintTo(const RangeCase& row, std::ostream* os) { *os << row.name; }
   std::string minimum;
   std::string maximum;
   bool accepted;

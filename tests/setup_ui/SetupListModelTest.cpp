@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ TEST(SetupListModel, BandsAndRowHeightFollowTheDpi) {
 
 struct ColourCase {
   std::string name;
+  friend void PrintTo(const ColourCase& row, std::ostream* os) { *os << row.name; }
   int row;
   bool selected;
   bool hasController;

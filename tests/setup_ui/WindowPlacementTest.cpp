@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr char kGood[] = "2\n1\n-1\n-1\n-8\n-31\n100\n120\n540\n470\n";
 
 struct ParseCase {
   std::string name;
+  friend void PrintTo(const ParseCase& row, std::ostream* os) { *os << row.name; }
   std::string text;
   bool parses;
 };
@@ -88,6 +90,7 @@ const Rect kRightMonitor{1920, 0, 3840, 1040};
 
 struct FitCase {
   std::string name;
+  friend void PrintTo(const FitCase& row, std::ostream* os) { *os << row.name; }
   Rect window;
   std::vector<Rect> monitors;
   Rect expected;
