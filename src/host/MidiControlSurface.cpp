@@ -277,7 +277,9 @@ void MidiControlSurface::ShowSetupWindow(void* ownerWindow) {
     // Its destructor takes it out of the manager's processors and the layer observers, so no
     // thread calls it once the window has gone.
     ZVSetupController controller(processor.get(), this);
-    CMIDIManager::GetInstance()->AddProcessor(&controller);
+    // Without MIDI (another host mode) there is nothing to learn from, and no manager is made
+    // for the window's sake.
+    if (CMIDIManager* manager = CMIDIManager::PeekInstance()) manager->AddProcessor(&controller);
     AddLayerObserver(&controller);
     const ZVSetupController::CurrentScope current(controller);
     OpenSetup(controller, ownerWindow);

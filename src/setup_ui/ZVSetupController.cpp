@@ -234,8 +234,12 @@ CMIDIAction* ZVSetupController::BoundAction(CMIDI2FunctionMapper& mapper,
 
 std::string ZVSetupController::RowText(const ReceivedMessage& record) const {
   CMIDI2FunctionMapper* mapper = MapperOf(record.device);
-  CMIDIAction* action = mapper ? BoundAction(*mapper, record) : nullptr;
-  return record.label + " = " + (action ? action->DisplayName() : std::string("Free"));
+  std::string bound = "Free";
+  if (mapper) {
+    const auto input = LockInput();
+    if (CMIDIAction* action = BoundAction(*mapper, record)) bound = action->DisplayName();
+  }
+  return record.label + " = " + bound;
 }
 
 std::vector<std::string> ZVSetupController::RefillMessageList() {
@@ -276,7 +280,9 @@ const ReceivedMessage* ZVSetupController::SelectedMessage() const {
 int ZVSetupController::BoundFunctionIndex() const {
   const ReceivedMessage* record = SelectedMessage();
   CMIDI2FunctionMapper* mapper = record ? MapperOf(record->device) : nullptr;
-  CMIDIAction* action = mapper ? BoundAction(*mapper, *record) : nullptr;
+  if (!mapper) return -1;
+  const auto input = LockInput();
+  CMIDIAction* action = BoundAction(*mapper, *record);
   if (!action) return -1;
   const auto kind = static_cast<std::int32_t>(action->GetTypeCode());
   for (std::size_t i = 0; i < shownFunctions.size(); ++i) {
@@ -407,19 +413,19 @@ CMIDIActionPtr ZVSetupController::CreateLumetri(const ZVPremiereFunction& entry,
   if (!action || action->GetTypeCode() != kActionLumetri) return nullptr;
   auto& lumetri = static_cast<CMIDISetLumetriAction&>(*action);
   if (!lumetri.HasRange()) lumetri.EnsureRange();
-  CMIDIAction* existing = BoundAction(mapper, record);
-  if (existing && existing->GetTypeCode() == kActionLumetri && existing->IsEqual(lumetri)) {
-    const auto& previous = static_cast<const CMIDISetLumetriAction&>(*existing);
-    lumetri.rangeMin = previous.rangeMin;
-    lumetri.rangeMax = previous.rangeMax;
-    lumetri.step = previous.step;
+  bool relative = false;
+  {
+    const auto input = LockInput();
+    CMIDIAction* existing = BoundAction(mapper, record);
+    if (existing && existing->GetTypeCode() == kActionLumetri && existing->IsEqual(lumetri)) {
+      const auto& previous = static_cast<const CMIDISetLumetriAction&>(*existing);
+      lumetri.rangeMin = previous.rangeMin;
+      lumetri.rangeMax = previous.rangeMax;
+      lumetri.step = previous.step;
+    }
+    relative = record.kind == 'C' && record.device->IsDeltaControl(record.number);
   }
   functionTitle = entry.displayName;
-  bool relative = false;
-  if (record.kind == 'C') {
-    const auto input = LockInput();
-    relative = record.device->IsDeltaControl(record.number);
-  }
   if (relative) {
     if (!prompts.AskStepCount(functionTitle, stepCount) || stepCount == 0) return nullptr;
     lumetri.step = (lumetri.rangeMax - lumetri.rangeMin) / static_cast<float>(stepCount);
@@ -485,7 +491,10 @@ CMIDIDevice* ZVSetupController::SelectedDevice() const {
 }
 
 CMIDI2FunctionMapper* ZVSetupController::MapperOf(CMIDIDevice* device) const {
-  return processor && device ? processor->GetMapper(device) : nullptr;
+  if (!processor || !device) return nullptr;
+  // A mapper made here loads its file, which asks the device for its modes.
+  const auto input = LockInput();
+  return processor->GetMapper(device);
 }
 
 CMIDI2FunctionMapper* ZVSetupController::SelectedMapper() const {

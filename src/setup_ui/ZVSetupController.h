@@ -145,7 +145,8 @@ class ZVSetupController : public CMIDIProcessor, public ZVLayerObserver {
  private:
   void Capture(CMIDIDevice* device, char kind, std::uint8_t channel, std::uint8_t number,
                std::uint8_t isButton, std::uint32_t ccMode);
-  // The binding the message has on its controller's current layer, or null.
+  // The binding the message has on its controller's current layer, or null. The caller holds
+  // the input lock: the lookup asks the device for the controller's mode, which input changes.
   static CMIDIAction* BoundAction(CMIDI2FunctionMapper& mapper, const ReceivedMessage& record);
   // The row of the function bound to the selected message in shownFunctions, or -1.
   int BoundFunctionIndex() const;

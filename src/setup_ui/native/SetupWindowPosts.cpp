@@ -17,7 +17,11 @@ std::vector<RecordedPost>& Posts() {
 
 void PostSetupRefresh(SetupWindow window, SetupRefresh refresh) {
   std::lock_guard<std::mutex> lock(gPostsLock);
-  Posts().emplace_back(window, refresh);
+  // Nobody may ever read them (the plug-in itself, natively): the oldest half goes at a limit.
+  constexpr std::size_t kLimit = 4096;
+  std::vector<RecordedPost>& posts = Posts();
+  if (posts.size() >= kLimit) posts.erase(posts.begin(), posts.begin() + kLimit / 2);
+  posts.emplace_back(window, refresh);
 }
 
 std::vector<RecordedPost> TakeRecordedPosts() {
