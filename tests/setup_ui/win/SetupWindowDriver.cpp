@@ -158,6 +158,7 @@ std::vector<ScriptStep> Compile(const std::string& name, const std::string& text
 // window placement on a monitor that is no longer there.
 const char kBefore[] = R"(requires midi
 remove "com.zelvane.trovia/Sim Desk.dat"
+remove "documents:Sim Desk export.dat"
 file "com.zelvane.trovia/ZVSetupDialog.dat" <<PLACE
 0
 1
@@ -184,6 +185,7 @@ const char kAfter[] = R"(expect file "com.zelvane.trovia/Sim Desk.dat" contains 
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "K 60 shortcut Csof3 Save All"
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 8 lumetri Lumetri.Basic.Exposure range -2.000000 4.000000"
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 9 lumetri Lumetri.Basic.Exposure step 0.050000"
+expect file "documents:Sim Desk export.dat" contains "# Device Protocol"
 expect file "com.zelvane.trovia/ZVSetupDialog.dat"
 expect file "com.zelvane.trovia/ZVAssignDialog.dat"
 expect file "com.zelvane.trovia/ZVDeviceOptionsDialog.dat"
@@ -310,8 +312,29 @@ class Driver {
       Check(Text(options, id) == text, "control \"" + text + "\": " + Text(options, id));
     }
     Screenshot(options, L"options");
+    Export(options);
     Press(options, IDOK);
     Check(WaitFor([] { return FindDialog(kOptionsTitle) == nullptr; }), "OK closes the options");
+  }
+
+  // "Export Configuration" proposes the device's name in the system's save dialog, which starts in
+  // Documents: a bare file name is saved there.
+  void Export(HWND options) {
+    Press(options, IDC_EXPORT);
+    HWND save = nullptr;
+    WaitFor([&] {
+      save = FindDialog(L"Save As");
+      return save && IsWindowVisible(save);
+    });
+    if (!Check(save != nullptr, "the save dialog appears")) return;
+    // The file name box: a combo box in the explorer-style dialog, a plain edit in the older one.
+    int nameBox = 0x47C;
+    if (!GetDlgItem(save, nameBox)) nameBox = 0x480;
+    Check(Text(save, nameBox) == "Sim Desk.dat", "the proposed name: " + Text(save, nameBox));
+    SetDlgItemTextW(save, nameBox, L"Sim Desk export.dat");
+    PostMessageW(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Check(WaitFor([] { return FindDialog(L"Save As") == nullptr; }), "the save dialog closes");
+    WaitFor([&] { return IsWindowEnabled(options) != FALSE; });
   }
 
   // The B-Control's preset upload runs behind a progress window whose bar moves; then the
