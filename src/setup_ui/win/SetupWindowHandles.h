@@ -18,18 +18,4 @@ class SetupWindowHandles {
   static void SetOwner(HWND owner);
 };
 
-// Publishes a window's handle for its lifetime: construct in WM_INITDIALOG's wake, destroy
-// when the window ends (the dialog functions keep one on their stack around DialogBoxParam).
-class PublishedWindow {
- public:
-  explicit PublishedWindow(SetupWindow window) : mWindow(window) {}
-  ~PublishedWindow() { SetupWindowHandles::Set(mWindow, nullptr); }
-  PublishedWindow(const PublishedWindow&) = delete;
-  PublishedWindow& operator=(const PublishedWindow&) = delete;
-  void Publish(HWND handle) { SetupWindowHandles::Set(mWindow, handle); }
-
- private:
-  SetupWindow mWindow;
-};
-
 }  // namespace zv::setup::win

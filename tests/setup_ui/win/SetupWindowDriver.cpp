@@ -258,6 +258,9 @@ class Driver {
           "Enter presses Done");
     Check(Text(mSetup, IDC_VERSION) == "v1.9.6",
           "version label \"v1.9.6\": " + Text(mSetup, IDC_VERSION));
+    // Rows of 20 pixels at the 96 DPI of this screen (they scale with the window's DPI).
+    const auto rowHeight = SendDlgItemMessageW(mSetup, IDC_CONTROLLER_LIST, LB_GETITEMHEIGHT, 0, 0);
+    Check(rowHeight == 20, "rows of 20 pixels: " + std::to_string(rowHeight));
     Check(ListCount(mSetup, IDC_CONTROLLER_LIST) == 8,
           "eight controller rows: " + std::to_string(ListCount(mSetup, IDC_CONTROLLER_LIST)));
     Check(SendDlgItemMessageW(mSetup, IDC_CONTROLLER_LIST, LB_GETCURSEL, 0, 0) == 0,
