@@ -76,10 +76,11 @@ void AssignDialog::FillFunctions() {
 }
 
 void AssignDialog::UpdateCCOptionsButton() {
+  // Hidden while nothing is learned; then shown, and enabled only for a message whose control
+  // change modes can be chosen (a gap in the buttons would look like something is missing).
   const ReceivedMessage* selected = mController.SelectedMessage();
-  const bool available = selected && MidiCCOptionsModel::IsAvailable(*selected);
-  Show(IDC_CC_OPTIONS, available);
-  Enable(IDC_CC_OPTIONS, available);
+  if (selected) Show(IDC_CC_OPTIONS, true);
+  Enable(IDC_CC_OPTIONS, selected && MidiCCOptionsModel::IsAvailable(*selected));
 }
 
 void AssignDialog::AssignChosenFunction() {

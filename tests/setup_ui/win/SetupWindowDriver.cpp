@@ -185,6 +185,7 @@ const char kAfter[] = R"(expect file "com.zelvane.trovia/Sim Desk.dat" contains 
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "K 60 shortcut Csof3 Save All"
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 8 lumetri Lumetri.Basic.Exposure range -2.000000 4.000000"
 expect file "com.zelvane.trovia/Sim Desk.dat" contains "C 9 lumetri Lumetri.Basic.Exposure step 0.050000"
+expect file "com.zelvane.trovia/Sim Desk.dat" contains "K 61 reset 7 C"
 expect file "documents:Sim Desk export.dat" contains "# Device Protocol"
 expect file "com.zelvane.trovia/ZVSetupDialog.dat"
 expect file "com.zelvane.trovia/ZVAssignDialog.dat"
@@ -194,6 +195,8 @@ expect file "com.zelvane.trovia/ZVDeviceOptionsDialog.dat"
 constexpr wchar_t kShortcutTitle[] = L"Keyboard Shortcut";
 constexpr wchar_t kRangeTitle[] = L"Value Range";
 constexpr wchar_t kStepTitle[] = L"Step Count";
+constexpr wchar_t kResetTitle[] = L"Choose Control to Reset";
+constexpr wchar_t kCopyTitle[] = L"Copy functions from one layer to another.";
 constexpr wchar_t kCCOptionsTitle[] = L"MIDI Message Type";
 constexpr wchar_t kTroviaTitle[] = L"Trovia";  // the progress window and the message boxes
 constexpr int kMessageBoxText = 0xFFFF;        // the static text of a message box
@@ -201,8 +204,9 @@ constexpr int kMessageBoxText = 0xFFFF;        // the static text of a message b
 // Closes whatever window is still open, innermost first, so the run never hangs on one.
 void CloseEverything(Simulator& sim) {
   for (int round = 0; round < 40 && sim.Plugin().SettingsDialogRunning(); ++round) {
-    for (const wchar_t* title : {kTroviaTitle, kShortcutTitle, kRangeTitle, kStepTitle,
-                                 kCCOptionsTitle, kOptionsTitle, kAssignTitle, kSetupTitle}) {
+    for (const wchar_t* title :
+         {kTroviaTitle, kShortcutTitle, kRangeTitle, kStepTitle, kResetTitle, kCopyTitle,
+          kCCOptionsTitle, kOptionsTitle, kAssignTitle, kSetupTitle}) {
       if (const HWND window = FindDialog(title)) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         break;
@@ -236,6 +240,8 @@ class Driver {
     LearnShortcut();
     LearnColourRange();
     LearnEncoderSteps();
+    LearnReset();
+    CopyFunctionsTexts();
     Screenshot(mAssign, L"assign");
     Press(mAssign, IDOK);
     Check(WaitFor([] { return FindDialog(kAssignTitle) == nullptr; }),
@@ -445,6 +451,8 @@ class Driver {
   void LearnShortcut() {
     mSim.Play({0x90, 60, 0x7F});
     const std::string row = NewestRow(2);
+    Check(Visible(mAssign, IDC_CC_OPTIONS) && !IsWindowEnabled(GetDlgItem(mAssign, IDC_CC_OPTIONS)),
+          "\"MIDI CC Options\" is not for a button");
     Check(row.find("[Key]: 60 Button = ") != std::string::npos,
           "the button is learned: \"" + row + "\"");
     if (!ChooseFunction(L"keyboard", L"Custom Keyboard Shortcut")) return;
@@ -494,7 +502,8 @@ class Driver {
   void LearnEncoderSteps() {
     mSim.Play({0xB0, 0x09, 0x01});
     std::string row = NewestRow(4);
-    Check(Visible(mAssign, IDC_CC_OPTIONS), "\"MIDI CC Options\" for a generic controller's CC");
+    Check(IsWindowEnabled(GetDlgItem(mAssign, IDC_CC_OPTIONS)) != FALSE,
+          "\"MIDI CC Options\" for a generic controller's CC");
     Press(mAssign, IDC_CC_OPTIONS);
     const HWND modes = WaitForDialog(kCCOptionsTitle);
     if (!Check(modes != nullptr, "\"MIDI Message Type\" appears")) return;
@@ -526,6 +535,45 @@ class Driver {
     Press(steps, IDOK);
     Check(WaitFor([] { return FindDialog(kStepTitle) == nullptr; }), "200 steps are taken");
     ExpectBinding(4, "Exposure");
+  }
+
+  // A button resets a knob: the controls moved so far are offered as targets.
+  void LearnReset() {
+    mSim.Play({0x90, 61, 0x7F});
+    NewestRow(5);
+    if (!ChooseFunction(L"reset", L"Reset Target Control")) return;
+    const HWND reset = WaitForDialog(kResetTitle);
+    if (!Check(reset != nullptr, "\"Choose Control to Reset\" appears")) return;
+    const int targets = ListCount(reset, IDC_RESET_TARGETS);
+    Check(targets == 3, "the three knobs are the targets: " + std::to_string(targets));
+    const std::string first = ListText(reset, IDC_RESET_TARGETS, 0);
+    Check(first.rfind("Sim Desk Ch:0 [CC-Absolute]: 7", 0) == 0, "the fader first: " + first);
+    SendDlgItemMessageW(reset, IDC_RESET_TARGETS, LB_SETCURSEL, 0, 0);
+    Press(reset, IDOK);
+    Check(WaitFor([] { return FindDialog(kResetTitle) == nullptr; }), "OK takes the target");
+    std::string row;
+    WaitFor([&] {
+      row = ListText(mAssign, IDC_MESSAGE_LIST, 4);
+      return row.find(" = Free") == std::string::npos;
+    });
+    Check(row.find("[Key]: 61 Button = Reset") != std::string::npos, "the button resets: " + row);
+  }
+
+  void CopyFunctionsTexts() {
+    Press(mAssign, IDC_COPY_FUNCTIONS);
+    const HWND copy = WaitForDialog(kCopyTitle);
+    if (!Check(copy != nullptr, "\"Copy functions from one layer to another.\" appears")) return;
+    const std::pair<int, bool> boxes[] = {{IDC_COPY_BUTTONS, true},
+                                          {IDC_COPY_CONTROLS, false},
+                                          {IDC_COPY_OVERWRITE, false},
+                                          {IDC_COPY_SHOWN, true}};
+    for (const auto& [id, ticked] : boxes) {
+      Check((IsDlgButtonChecked(copy, id) == BST_CHECKED) == ticked,
+            "\"" + Text(copy, id) + "\" starts " + (ticked ? "ticked" : "clear"));
+    }
+    Check(SendDlgItemMessageW(copy, IDC_COPY_LAYER, CB_GETCOUNT, 0, 0) == 8, "layers 1 to 8");
+    Press(copy, IDCANCEL);
+    Check(WaitFor([] { return FindDialog(kCopyTitle) == nullptr; }), "Cancel closes it");
   }
 
   Simulator& mSim;
