@@ -142,6 +142,7 @@ void CBCF2000::SendPresetDump() {
   const std::vector<std::string>& lines = BControlPreset::Lines(mModel);
   zv::Log("CBCF2000::SendPresetDump() %s: %u lines", mDevice->mName.c_str(),
           static_cast<unsigned>(lines.size()));
+  const UploadScope upload(*this, static_cast<std::uint32_t>(lines.size()));
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const std::vector<std::uint8_t> message =
         BControlPreset::Message(mModel, static_cast<std::uint16_t>(index), lines[index]);

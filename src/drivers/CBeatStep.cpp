@@ -39,6 +39,8 @@ void CBeatStep::SendPresetDump() {
     settings.push_back(
         {static_cast<std::uint8_t>(kFirstPad + n - 1), kModeNote, n, kBehaviourGate});
   }
+  // Four messages per setting.
+  const UploadScope upload(*this, static_cast<std::uint32_t>(settings.size() * 4));
   for (const Setting& s : settings) {
     const std::uint8_t parameters[4][2] = {
         {kMode, s.mode}, {kNumber, s.number}, {kChannel, 0}, {kBehaviour, s.behaviour}};

@@ -8,6 +8,8 @@
 #include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIDevice.h"
 #include "midi/CMIDIManager.h"
+#include "setup_ui/OpenSetup.h"
+#include "setup_ui/ZVSetupController.h"
 #include "support/Clock.h"
 #include "support/Log.h"
 #include "support/TextConversion.h"
@@ -162,6 +164,7 @@ void MidiControlSurface::ReadCommandTable(const HostSuites& suites) {
   if (!suites.command || !suites.command->GetCommandCount || !suites.command->GetCommand) return;
   std::uint32_t count = 0;
   suites.command->GetCommandCount(suites.commandRef, &count);
+  std::vector<CommandInfo> listed;
   for (std::uint32_t i = 0; i < count; ++i) {
     // Declared last to first, so that they go back to the host in the order it made them.
     ScopedHostString s4(suites.strings), s3(suites.strings), s2(suites.strings), s1(suites.strings);
@@ -171,11 +174,16 @@ void MidiControlSurface::ReadCommandTable(const HostSuites& suites) {
       continue;
     }
     for (ScopedHostString* made : {&s1, &s2, &s3, &s4}) made->Hold();
-    const std::string id = HostStringToText(s3.Get());
-    const std::string name = HostStringToText(s4.Get());
-    std::lock_guard<std::mutex> lock(mCacheLock);
-    commands.emplace(id, name);  // an existing id keeps its name
+    CommandInfo command{HostStringToText(s1.Get()), HostStringToText(s3.Get()),
+                        HostStringToText(s4.Get())};
+    {
+      std::lock_guard<std::mutex> lock(mCacheLock);
+      commands.emplace(command.id, command.name);  // an existing id keeps its name
+    }
+    listed.push_back(std::move(command));
   }
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  commandList = std::move(listed);
 }
 
 // --- ControlSurface suite -----------------------------------------------------------------------
@@ -258,10 +266,24 @@ std::int32_t MidiControlSurface::Shuttle(std::int32_t forwardSpeed, std::int32_t
 
 // --- Own operations -----------------------------------------------------------------------------
 
-void MidiControlSurface::ShowSetupWindow() {
+void MidiControlSurface::ShowSetupWindow(void* ownerWindow) {
   if (setupOpen.exchange(true)) return;
-  zv::Log("MidiControlSurface::ShowSetupWindow() the setup window is not available yet");
-  setupOpen = false;
+  // Cleared however the window ends, so that a failure never locks the window out for good.
+  struct OpenFlag {
+    std::atomic<bool>& flag;
+    ~OpenFlag() { flag = false; }
+  } const open{setupOpen};
+  {
+    // Its destructor takes it out of the manager's processors and the layer observers, so no
+    // thread calls it once the window has gone.
+    ZVSetupController controller(processor.get(), this);
+    // Without MIDI (another host mode) there is nothing to learn from, and no manager is made
+    // for the window's sake.
+    if (CMIDIManager* manager = CMIDIManager::PeekInstance()) manager->AddProcessor(&controller);
+    AddLayerObserver(&controller);
+    const ZVSetupController::CurrentScope current(controller);
+    OpenSetup(controller, ownerWindow);
+  }
 }
 
 void MidiControlSurface::AddLayerObserver(ZVLayerObserver* observer) {
@@ -385,6 +407,11 @@ std::string MidiControlSurface::CommandName(const std::string& commandId) const 
 std::map<std::string, std::string> MidiControlSurface::Commands() const {
   std::lock_guard<std::mutex> lock(mCacheLock);
   return commands;
+}
+
+std::vector<HostFacade::CommandInfo> MidiControlSurface::HostCommands() const {
+  std::lock_guard<std::mutex> lock(mCacheLock);
+  return commandList;
 }
 
 bool MidiControlSurface::IsSelected(std::uint32_t strip) {

@@ -19,6 +19,7 @@
 #include "ipc/ZVIPC_Receiver.h"
 #include "mapping/HostFacade.h"
 #include "mapping/ZVLayerObserverList.h"
+#include "setup_ui/ZVFunctionCatalogue.h"
 #include "support/Settings.h"
 
 class CMIDIDevice;
@@ -122,8 +123,10 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
 
   // --- Own operations.
   void Connect(void* hostReference);
-  // Runs the setup window modally. The window is not part of this build yet: it logs that.
-  void ShowSetupWindow();
+  // Runs the setup window modally, owned by `ownerWindow` (the editor's window, may be null),
+  // with a setup controller learning every incoming message while it is open. Returns at once
+  // while the window is already open.
+  void ShowSetupWindow(void* ownerWindow = nullptr);
   // Saves the settings file and every mapping file.
   void SaveSettings();
   // The host lets go of this surface: saves the settings and mapping files and, unless another
@@ -217,6 +220,11 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::string CommandName(const std::string& commandId) const override;
   // The host's command table as collected at connection: command id to display name.
   std::map<std::string, std::string> Commands() const;
+  std::vector<CommandInfo> HostCommands() const override;
+  std::vector<LumetriParameterInfo> LumetriParameters() override;
+
+  // --- The setup window's function catalogues (built from the host's commands and parameters).
+  ZVFunctionCatalogue& Functions() { return mFunctions; }
 
   // --- Host facade: messages, the display program, deferred refreshes.
   // "F" + text + "\n" to the display program, unless a shown message still holds it off.
@@ -310,7 +318,9 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   std::atomic<bool> fastForwarding{false};
   std::atomic<bool> setupOpen{false};           // host thread (the windows)
   std::map<std::string, std::string> commands;  // guarded by mCacheLock
-  std::atomic<std::int64_t> updateChecked{0};   // host thread (construction, SaveSettings)
+  // The same commands with their contexts, in the host's order: the setup window lists them.
+  std::vector<CommandInfo> commandList;        // guarded by mCacheLock
+  std::atomic<std::int64_t> updateChecked{0};  // host thread (construction, SaveSettings)
   // Deferred work for Idle (host thread): set by notifications and actions on any thread.
   std::atomic<bool> mixerDirty{false};
   std::atomic<bool> keyLEDsDirty{false};
@@ -335,6 +345,8 @@ class MidiControlSurface : public adobesdk::ControlSurfaceBase,
   bool mStopping = false;
   // The weekly update check on updateChecked: started with MIDI, stopped first at destruction.
   UpdateChecker mUpdateCheck;
+  // Reads the host through this object's facade only; the user-interface thread uses it.
+  ZVFunctionCatalogue mFunctions{*this};
 };
 
 // The surface of the running plug-in (set by a surface with host mode 0 or 1), or null.

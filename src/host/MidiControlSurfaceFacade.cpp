@@ -155,6 +155,35 @@ void MidiControlSurface::GetLumetriRange(const std::string& name, float& minimum
   }
 }
 
+std::vector<HostFacade::LumetriParameterInfo> MidiControlSurface::LumetriParameters() {
+  std::vector<LumetriParameterInfo> parameters;
+  const HostSuites suites = Suites();
+  if (!suites.lumetri || !suites.lumetri->GetParameterCount || !suites.lumetri->GetParameterInfo) {
+    return parameters;
+  }
+  std::uint32_t count = 0;
+  if (suites.lumetri->GetParameterCount(suites.lumetriRef, &count) != 0) return parameters;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // Declared second first, so that they go back to the host in the order it made them.
+    ScopedHostString second(suites.strings);
+    ScopedHostString parameter(suites.strings);
+    LumetriParameterInfo info;
+    if (suites.lumetri->GetParameterInfo(suites.lumetriRef, i, parameter.Slot(), second.Slot(),
+                                         &info.minimum, &info.maximum) != 0) {
+      zv::Log("MidiControlSurface::LumetriParameters() parameter %u refused", i);
+      continue;  // a refused call made no strings
+    }
+    parameter.Hold();
+    second.Hold();
+    info.id = HostStringToText(parameter.Get());
+    if (info.id.empty()) continue;  // nothing a binding could name
+    info.name = HostStringToText(second.Get());
+    if (info.name.empty()) info.name = info.id;
+    parameters.push_back(std::move(info));
+  }
+  return parameters;
+}
+
 std::optional<std::int32_t> MidiControlSurface::ChangeLumetriValue(const std::string& name,
                                                                    float change, float& value) {
   const HostSuites suites = Suites();

@@ -361,7 +361,7 @@ TroviaStatus ShowSettingsDialog(void* instance, void* parentWindow) {
     auto* cell = static_cast<PluginInstance*>(instance);
     if (cell && cell->surface) {
       Plugin().settingsParentWindow = parentWindow;
-      cell->surface->ShowSetupWindow();
+      cell->surface->ShowSetupWindow(parentWindow);
       Plugin().settingsParentWindow = nullptr;
     }
     return kStatusOk;

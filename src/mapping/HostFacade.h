@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CMIDIDevice;
 class CMIDIProcessorPremiere;
@@ -155,6 +156,24 @@ class HostFacade {
   virtual void ExcuteCommand(const std::string& scope, const std::string& commandId) = 0;
   // The host's display name of a command, or empty.
   virtual std::string CommandName(const std::string& commandId) const = 0;
+  // One command of the host's command table: the context it runs in, its id and its name.
+  struct CommandInfo {
+    std::string context;
+    std::string id;
+    std::string name;
+  };
+  // The host's commands as it listed them at connection, in its order.
+  virtual std::vector<CommandInfo> HostCommands() const = 0;
+  // One colour parameter the host offers: its id, its name (the id when the host gives none)
+  // and its range.
+  struct LumetriParameterInfo {
+    std::string id;
+    std::string name;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+  };
+  // The host's colour parameters as it lists them now, in its order (empty without the suite).
+  virtual std::vector<LumetriParameterInfo> LumetriParameters() = 0;
 
   // --- Messages, the display program and deferred refreshes.
   virtual void ShowMessage(const std::string& text) = 0;

@@ -23,9 +23,28 @@ bool CMIDIDeviceHandler::UploadMayContinue() const {
   return manager && manager->mOpen && manager->mMonitorRunning && !mDevice->mPortGone;
 }
 
+float CMIDIDeviceHandler::UploadProgress() const {
+  const std::uint32_t total = mUploadTotal.load();
+  if (total == 0) return -1.0f;
+  const std::uint32_t sent = mUploadSent.load();
+  return sent >= total ? 1.0f : static_cast<float>(sent) / static_cast<float>(total);
+}
+
+CMIDIDeviceHandler::UploadScope::UploadScope(CMIDIDeviceHandler& handler, std::uint32_t messages)
+    : mHandler(handler) {
+  mHandler.mUploadSent = 0;
+  mHandler.mUploadTotal = messages;
+}
+
+CMIDIDeviceHandler::UploadScope::~UploadScope() {
+  mHandler.mUploadTotal = 0;
+  mHandler.mUploadSent = 0;
+}
+
 bool CMIDIDeviceHandler::SendUploadMessage(const std::uint8_t* data, std::uint16_t length,
                                            std::int64_t pauseNanoseconds) {
   if (!UploadMayContinue()) return false;
+  ++mUploadSent;
   if (length > 0 && data[0] == 0xF0) {
     SendSysExBytes(data, length);
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,24 @@ class CMIDIDeviceHandler {
 
   CMIDIDevice* GetDevice() const { return mDevice; }
 
+  // How far the upload running now has come, from 0 to 1, for a progress bar on another thread;
+  // negative while no upload of a known size runs.
+  float UploadProgress() const;
+
  protected:
+  // Announces an upload of `messages` messages for the time it lives; SendUploadMessage counts
+  // the messages sent meanwhile.
+  class UploadScope {
+   public:
+    UploadScope(CMIDIDeviceHandler& handler, std::uint32_t messages);
+    ~UploadScope();
+    UploadScope(const UploadScope&) = delete;
+    UploadScope& operator=(const UploadScope&) = delete;
+
+   private:
+    CMIDIDeviceHandler& mHandler;
+  };
+
   // One message of a long upload (a preset, a parameter set), then a pause so the controller
   // keeps up. Uploads run for many seconds on the thread that asked for them: false means the
   // controller was unplugged or the ports were closed (the plug-in disconnected) before or
@@ -61,4 +79,8 @@ class CMIDIDeviceHandler {
   bool UploadMayContinue() const;
 
   CMIDIDevice* const mDevice;
+
+ private:
+  std::atomic<std::uint32_t> mUploadTotal{0};
+  std::atomic<std::uint32_t> mUploadSent{0};
 };

@@ -288,6 +288,22 @@ CMIDIOutput* CMIDIManager::FindOutputByName(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> CMIDIManager::OutputNames() {
+  std::lock_guard<std::mutex> lock(mOutputsLock);
+  std::vector<std::string> names;
+  for (const auto& output : mOutputs) names.push_back(output->mName);
+  return names;
+}
+
+std::string CMIDIManager::OutputUsedBy(CMIDIDevice& device) {
+  // Under the lock: the outputs go when the ports close.
+  std::lock_guard<std::mutex> lock(mOutputsLock);
+  for (const auto& output : mOutputs) {
+    if (device.UsesOutput(output.get())) return output->mName;
+  }
+  return std::string();
+}
+
 std::vector<CMIDIDevice*> CMIDIManager::Devices() {
   std::lock_guard<std::mutex> lock(mDevicesLock);
   std::vector<CMIDIDevice*> list;

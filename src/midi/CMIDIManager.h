@@ -91,6 +91,10 @@ class CMIDIManager {
 
   CMIDIDevice* FindDeviceByName(const std::string& name);
   CMIDIOutput* FindOutputByName(const std::string& name);
+  // The names of the output ports listed so far, in the order they were listed.
+  std::vector<std::string> OutputNames();
+  // The name of the output port the device sends to, or empty when it uses none of them.
+  std::string OutputUsedBy(CMIDIDevice& device);
   std::vector<CMIDIDevice*> Devices();
   // A device whose port was unplugged and that had the port name `portName`, or null.
   CMIDIDevice* FindGoneDevice(const std::string& portName);

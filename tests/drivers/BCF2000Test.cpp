@@ -483,6 +483,25 @@ TEST_F(PresetUploadTest, SendsEveryLinePacedFortyMillisecondsApart) {
   }
 }
 
+// The setup window's progress bar reads how far the upload has come from another thread.
+TEST_F(PresetUploadTest, TellsHowFarItHasCome) {
+  PlugIn("BCF2000 Port 1");
+  const auto handler = unit().Handler();
+  EXPECT_LT(handler->UploadProgress(), 0.0f);  // no upload running
+  const auto total = static_cast<float>(BControlPreset::Lines(BControlModel::kBCF2000).size());
+  StartUpload();
+  clock.WaitForSleepCalls(++sleeps);  // pausing after the first line
+  EXPECT_FLOAT_EQ(handler->UploadProgress(), 1.0f / total);
+  clock.Advance(40 * kMillisecond);
+  Release(236);
+  clock.WaitForSleepCalls(++sleeps);  // pausing after line 238 of 476
+  EXPECT_FLOAT_EQ(handler->UploadProgress(), 0.5f);
+  clock.Advance(40 * kMillisecond);
+  Release(static_cast<int>(total) - 238);
+  Finish();
+  EXPECT_LT(handler->UploadProgress(), 0.0f);  // over
+}
+
 // Unplugged or disconnected in the middle: the upload stops at once instead of sending the
 // remaining lines into a closed port, and the setup window gets its thread back.
 TEST_F(PresetUploadTest, EndsWhenTheControllerGoesAway) {

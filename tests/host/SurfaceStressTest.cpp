@@ -24,6 +24,8 @@
 #include "mapping/CMIDIProcessorPremiere.h"
 #include "mapping/ZVLayerObserver.h"
 #include "midi/CMIDIDeviceHandler.h"
+#include "setup_ui/ZVSetupController.h"
+#include "setup_ui/ZVSetupPrompts.h"
 #include "support/Settings.h"
 #include "support/UpdateVersion.h"
 #ifndef _WIN32
@@ -343,6 +345,60 @@ TEST_F(SurfaceStressTest, SuspendHoldsOffEveryBindingWhileControllersPlay) {
   pressAndMove();
   EXPECT_GT(watch.fromControllers, before);
   surface->RemoveLayerObserver(&watch);
+  surface->Disconnect();
+}
+
+// The setup controller learns on the MIDI threads while the user-interface thread refills its
+// lists, clears them and binds functions into the mappers the same messages are dispatched to.
+TEST_F(SurfaceStressTest, SetupControllerLearnsWhileTheWindowListsAndBinds) {
+  // Answers no question: functions that ask one bind nothing.
+  class Cancel : public ZVSetupPrompts {
+   public:
+    int ChooseResetTarget(const std::vector<std::string>&) override { return -1; }
+    bool AskKeyboardShortcut() override { return false; }
+    bool AskStepCount(const std::string&, unsigned&) override { return false; }
+    bool AskValueRange(const std::string&, float&, float&) override { return false; }
+    void ShowMessage(const std::string&, Icon) override {}
+    bool Confirm(const std::string&, const std::string&, Icon) override { return false; }
+    std::u16string ChooseFileToOpen() override { return {}; }
+    std::u16string ChooseFileToSave(const std::string&) override { return {}; }
+  } prompts;
+  constexpr int kDevices = 3;
+  std::vector<Port> inputs;
+  std::vector<Port> outputs;
+  AddDesks(kDevices, inputs, outputs);
+  auto surface = std::make_unique<ZelvaneMidi::MidiControlSurface>(1, editor.Basic());
+  surface->Connect(editor.HostReference());
+  {
+    ZVSetupController setup(surface->Processor(), surface.get());
+    manager->AddProcessor(&setup);
+    surface->AddLayerObserver(&setup);
+    // Channel functions only: faders, pans and channel states on either kind of message.
+    setup.SetFilterText("channel");
+    std::atomic<int> playing{kDevices};
+    std::vector<std::thread> players;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      players.emplace_back([&, i] {
+        Play(inputs[i], 1200);
+        hub.WaitDelivered(inputs[i]);
+        --playing;
+      });
+    }
+    int bound = 0;
+    for (int round = 0; round < 100 || playing > 0; ++round) {
+      setup.RefillMessageList();
+      setup.ListFunctions();
+      const auto& shown = setup.shownFunctions;
+      if (!shown.empty()) {
+        const int row = round % static_cast<int>(shown.size());
+        if (setup.AssignFunction(row, prompts)) ++bound;
+      }
+      if (round % 10 == 9) setup.ClearMessages();
+      (void)setup.ResettableControls();
+    }
+    for (auto& player : players) player.join();
+    EXPECT_GT(bound, 0);
+  }
   surface->Disconnect();
 }
 

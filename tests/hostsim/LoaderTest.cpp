@@ -101,6 +101,29 @@ TEST_F(HostSimLoaderTest, AFullLifecycleLeavesNoStringOrSuiteBehind) {
   EXPECT_EQ(editor.Errors(), 0);
 }
 
+TEST_F(HostSimLoaderTest, TheSettingsWindowRunsOnAWindowThreadThatUnloadWaitsFor) {
+  EXPECT_FALSE(loader.OpenSettingsDialog());  // nothing loaded
+  EXPECT_TRUE(loader.WaitSettingsDialog(0));  // none started
+  ASSERT_TRUE(loader.Load(kFakePlugin, 1));
+  ASSERT_TRUE(loader.Connect());
+  for (int round = 0; round < 2; ++round) {  // a window closed can be opened again
+    ASSERT_TRUE(loader.OpenSettingsDialog());
+    EXPECT_TRUE(loader.WaitSettingsDialog(5000));
+    EXPECT_FALSE(loader.SettingsDialogRunning());
+  }
+  ASSERT_TRUE(loader.OpenSettingsDialog());
+  loader.Unload(false);  // waits for the window thread before the library goes
+  EXPECT_FALSE(loader.SettingsDialogRunning());
+  int returned = 0;
+  for (const std::string& line : transcript.Lines()) {
+    if (line.find(">> ShowSettingsDialog on the window thread = 0") != std::string::npos) {
+      ++returned;
+    }
+  }
+  EXPECT_EQ(returned, 3);
+  EXPECT_EQ(editor.Errors(), 0);
+}
+
 TEST_F(HostSimLoaderTest, ALibraryThatCannotBeLoadedIsReportedAndLeavesNothingLoaded) {
   EXPECT_FALSE(loader.Load(BuildPath(HOSTSIM_TEST_SCRIPTS "/no-such-plugin.so"), 1));
   EXPECT_FALSE(loader.IsLoaded());
@@ -169,6 +192,18 @@ TEST_F(HostSimSimulatorTest, FilesTheScriptWritesAreInThePluginsFolders) {
   EXPECT_EQ(line, "L0");
   // Written by the script, so not listed among the plug-in's files.
   EXPECT_TRUE(Contains(out.Lines(), "files: the plug-in wrote none"));
+}
+
+TEST_F(HostSimSimulatorTest, SetupWindowLinesGoOnWhileTheWindowIsOpen) {
+  Transcript out;
+  const RunResult result = Run("connect\nsetup-window open\nidle\nsetup-window wait 5s\n", out);
+  EXPECT_TRUE(result.Ok());
+#ifdef _WIN32
+  EXPECT_TRUE(Contains(out.Lines(), ">> ShowSettingsDialog on the window thread = 0"));
+#else
+  EXPECT_TRUE(Contains(out.Lines(), "there is no setup window on this platform"));
+  EXPECT_TRUE(Contains(out.Lines(), ">> ShowSettingsDialog(instance, no parent window) = 0"));
+#endif
 }
 
 TEST_F(HostSimSimulatorTest, ControllersPlayMidiIntoThePluginAndShowWhatItSends) {

@@ -92,6 +92,9 @@ TEST(HostSimScriptCompilerTest, EveryMistakeIsReportedWithItsLineAndWhatIsWrong)
       {"idle <<EOF\nEOF", "here-document"},
       {"notify nothing", "unknown notification"},
       {"refuse ref editor", "command, mixer, transport or lumetri"},
+      {"setup-window", "setup-window open or setup-window wait"},
+      {"setup-window wait soon", "not a duration"},
+      {"setup-window open 2s", "unexpected \"2s\""},
   };
   for (const Case& c : cases) {
     const auto errors = CompileErrors(std::string("connect\n") + c.line + "\n");
@@ -126,7 +129,8 @@ TEST(HostSimScriptCompilerTest, EveryFormOfEveryCommandCompiles) {
       "expect param A1 101 0 0.7 within 0.01\nexpect file settings-v2.dat contains \"x\"\n"
       "print calls Mixer.SetFader\nprint file documents:Miravent.log\nprint hello world\n"
       "refuse suite \"ADOBESDK ControlSurfaceHost Lumetri Suite\" 1 off\ntick 20ms\n"
-      "settle 2s\nsleep-real 100ms\nhost-mode 0\nconnect bare\nidle 3\n";
+      "settle 2s\nsleep-real 100ms\nhost-mode 0\nconnect bare\nidle 3\n"
+      "setup-window open\nsetup-window wait\nsetup-window wait 30s\n";
   for (const ScriptError& error : CompileErrors(text)) {
     ADD_FAILURE() << "line " << error.line << ": " << error.message;
   }

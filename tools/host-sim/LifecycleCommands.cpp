@@ -70,6 +70,36 @@ void LifecycleCommands::Register(CommandTable& commands) {
           sim.Plugin().ShowSettingsDialog();
         });
       }};
+  commands["setup-window"] = {
+      "setup-window open|wait [LIMIT]",
+      "open: the plug-in's settings window opens on a window thread of its own and the script's "
+      "later lines (MIDI from the controllers among them) run while it is open; wait: waits in "
+      "real time until the window is closed (at most LIMIT, then the line fails). disconnect and "
+      "unload wait for it too. Without windows (native builds) open says so and the plug-in's "
+      "answer "
+      "comes at once",
+      [](ScriptArgs& args) {
+        const bool open = args.Accept("open");
+        if (!open && !args.Accept("wait")) args.Error("setup-window open or setup-window wait");
+        const std::int64_t limit = !open && !args.Empty() ? args.Duration("limit") : -1;
+        return Simple(args, [open, limit](Simulator& sim) {
+          RequireLoaded(sim, "setup-window");
+#ifdef _WIN32
+          if (open) {
+            if (!sim.Plugin().OpenSettingsDialog()) sim.Fail("the settings window is open already");
+          } else if (!sim.Plugin().WaitSettingsDialog(limit)) {
+            sim.Fail("the settings window is still open");
+          }
+#else
+          // The plug-in is still asked, as the editor would; it answers at once.
+          if (open) {
+            sim.Note("there is no setup window on this platform");
+            sim.Plugin().ShowSettingsDialog();
+          }
+          (void)limit;
+#endif
+        });
+      }};
   commands["unload"] = {
       "unload",
       "disconnects when connected, deletes the instance, shuts the plug-in down "

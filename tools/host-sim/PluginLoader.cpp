@@ -1,5 +1,6 @@
 #include "PluginLoader.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -31,6 +32,7 @@ PluginLoader::PluginLoader(SimulatedEditor& editor, Transcript& transcript)
 
 PluginLoader::~PluginLoader() {
   if (IsLoaded()) Unload(false);
+  WaitSettingsDialog(-1);
 }
 
 TroviaStatus PluginLoader::Invoke(const std::string& header,
@@ -208,6 +210,7 @@ bool PluginLoader::Connect() {
 
 bool PluginLoader::Disconnect() {
   if (!IsLoaded() || !mPluginSuite || !mInstance) return false;
+  WaitSettingsDialog(-1);
   Invoke("Disconnect(instance)", [&] { return mPluginSuite->Disconnect(mInstance); });
   mSurface = mTransportRef = mMixerRef = mCommandRef = mLumetriRef = nullptr;
   return true;
@@ -232,8 +235,54 @@ bool PluginLoader::ShowSettingsDialog() {
   return true;
 }
 
+bool PluginLoader::OpenSettingsDialog() {
+  if (!IsLoaded() || !mPluginSuite) return false;
+  if (SettingsDialogRunning()) return false;
+  if (mDialogThread.joinable()) mDialogThread.join();
+  mDialogDone = false;
+  mTranscript.Write(TranscriptKind::kPluginCall,
+                    ">> ShowSettingsDialog(instance, no parent window) on the window thread");
+  const ControlSurfacePluginSuite* suite = mPluginSuite;
+  void* instance = mInstance;
+  mDialogThread = std::thread([this, suite, instance] {
+    TroviaStatus result = status::kInternal;
+    try {
+      result = suite->ShowSettingsDialog(instance, nullptr);
+    } catch (...) {
+      mEditor.RecordError("ShowSettingsDialog: an exception left the plug-in");
+    }
+    mTranscript.Write(TranscriptKind::kPluginCall,
+                      ">> ShowSettingsDialog on the window thread = " + FormatStatus(result));
+    {
+      std::lock_guard<std::mutex> lock(mDialogMutex);
+      mDialogDone = true;
+    }
+    mDialogEnded.notify_all();
+  });
+  return true;
+}
+
+bool PluginLoader::WaitSettingsDialog(std::int64_t timeoutMilliseconds) {
+  if (!mDialogThread.joinable()) return true;
+  if (!mDialogDone) {
+    mTranscript.Write(TranscriptKind::kNote, "waiting until the settings window is closed");
+  }
+  {
+    std::unique_lock<std::mutex> lock(mDialogMutex);
+    if (timeoutMilliseconds < 0) {
+      mDialogEnded.wait(lock, [this] { return mDialogDone.load(); });
+    } else if (!mDialogEnded.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                                      [this] { return mDialogDone.load(); })) {
+      return false;
+    }
+  }
+  mDialogThread.join();
+  return true;
+}
+
 void PluginLoader::Unload(bool keepLibrary) {
   if (!IsLoaded()) return;
+  WaitSettingsDialog(-1);
   if (IsConnected()) Disconnect();
   if (mInstance) {
     Invoke("DeletePluginInstance(instance)",

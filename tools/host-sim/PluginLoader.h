@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DynamicLibrary.h"
@@ -19,7 +23,8 @@ class Transcript;
 // suite, and afterwards the notifications, idle calls, suspend/resume, the settings dialog,
 // Disconnect, DeletePluginInstance, Shutdown and unloading. Every call is written to the
 // transcript with the host calls the plug-in makes while it runs.
-// Threads: the simulator's thread only.
+// Threads: the simulator's thread, and the window thread of OpenSettingsDialog, which only makes
+// that one call; Disconnect and Unload wait for it first.
 class PluginLoader {
  public:
   PluginLoader(SimulatedEditor& editor, Transcript& transcript);
@@ -37,6 +42,14 @@ class PluginLoader {
   bool Suspend();
   bool Resume();
   bool ShowSettingsDialog();
+  // ShowSettingsDialog on a thread of its own (the window thread): the plug-in's modal window
+  // runs there while the script's later lines go on. False when the plug-in is not loaded or
+  // such a call is still running.
+  bool OpenSettingsDialog();
+  // Waits in real time until the window thread's call has returned; false when it still runs
+  // after `timeoutMilliseconds` (negative: no limit). True at once when none was started.
+  bool WaitSettingsDialog(std::int64_t timeoutMilliseconds);
+  bool SettingsDialogRunning() const { return mDialogThread.joinable() && !mDialogDone; }
   // Disconnect when connected, DeletePluginInstance, Shutdown, then unload the library unless
   // `keepLibrary` (a plug-in whose threads outlive Shutdown would crash once unloaded).
   void Unload(bool keepLibrary);
@@ -71,6 +84,10 @@ class PluginLoader {
   SimulatedEditor& mEditor;
   Transcript& mTranscript;
   DynamicLibrary mLibrary;
+  std::thread mDialogThread;
+  std::mutex mDialogMutex;
+  std::condition_variable mDialogEnded;
+  std::atomic<bool> mDialogDone{false};
   EntryTable mEntry{};
   void* mInstance = nullptr;
   std::vector<PublishedSuite> mPublished;
