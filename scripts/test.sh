@@ -64,6 +64,7 @@ run_fuzzer mapping_actions_fuzzer tools/fuzz/corpus/mapping-actions 20
 run_fuzzer port_name_fuzzer tools/fuzz/corpus/port-names 10
 run_fuzzer text_conversion_fuzzer tools/fuzz/corpus/text-conversion 10
 run_fuzzer host_text_fuzzer tools/fuzz/corpus/host-text 15
+run_fuzzer placement_file_fuzzer tools/fuzz/corpus/placement 5
 
 # The Wine tests leave a persistent wineserver behind; end it so nothing outlives the run.
 WINEPREFIX="$PWD/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true

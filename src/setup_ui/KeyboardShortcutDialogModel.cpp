@@ -1,55 +1,23 @@
 #include "setup_ui/KeyboardShortcutDialogModel.h"
 
+#include "setup_ui/LastShortcut.h"
+#include "setup_ui/ShortcutKeys.h"
+
 namespace zv::setup {
 namespace {
 
 using Key = KeyboardShortcutDialogModel::Key;
 
-// Letters are written in upper case: the lower-case letters are the special keys' codes.
-std::vector<Key> Characters() {
-  std::vector<Key> keys;
-  for (char c = 'A'; c <= 'Z'; ++c) keys.push_back({std::string(1, c), std::string(1, c)});
-  return keys;
-}
-
-std::vector<Key> Numbers() {
-  std::vector<Key> keys;
-  for (const char c : std::string("1234567890")) {
-    keys.push_back({std::string(1, c), std::string(1, c)});
-  }
-  return keys;
-}
-
-std::vector<Key> Signs() {
-  std::vector<Key> keys;
-  for (const char c : std::string("=-/\\;:.,[]'")) {
-    keys.push_back({std::string(1, c), std::string(1, c)});
-  }
-  return keys;
-}
-
-// The shortcut bindings know F1 to F24; the dialog offers 22 of them.
-constexpr int kOfferedFunctionKeys = 22;
-
-std::vector<Key> FunctionKeys() {
-  std::vector<Key> keys;
-  for (int n = 1; n <= kOfferedFunctionKeys; ++n) {
-    keys.push_back({"F" + std::to_string(n), "f" + std::to_string(n)});
-  }
-  return keys;
-}
-
-std::vector<Key> SpecialKeys() {
-  return {{"Cursor Left", "l"}, {"Cursor Right", "r"},  {"Cursor Up", "u"},
-          {"Cursor Down", "d"}, {"Backspace", "b"},     {"Forward Delete Key", "x"},
-          {"Tab Key", "t"},     {"Return Key", "n"},    {"Escape Key", "e"},
-          {"Page Up Key", "w"}, {"Page Down Key", "s"}, {"Home Key", "h"},
-          {"End Key", "z"},     {"Space Bar", "a"}};
-}
-
+// The dialog's view of the one key table the shortcut bindings are made from.
 const std::vector<std::vector<Key>>& Groups() {
-  static const std::vector<std::vector<Key>> groups = {Characters(), Numbers(), Signs(),
-                                                       FunctionKeys(), SpecialKeys()};
+  static const std::vector<std::vector<Key>> groups = [] {
+    std::vector<std::vector<Key>> made;
+    for (const ShortcutKeyGroup& group : ShortcutKeyGroups()) {
+      made.emplace_back();
+      for (const ShortcutKey& key : group.keys) made.back().push_back({key.name, key.code});
+    }
+    return made;
+  }();
   return groups;
 }
 
@@ -64,14 +32,12 @@ std::string CutUtf8(const std::string& text, std::size_t limit) {
 
 }  // namespace
 
-LastUsedShortcut& LastShortcut() {
-  static LastUsedShortcut last;
-  return last;
-}
-
 const std::vector<std::string>& KeyboardShortcutDialogModel::GroupNames() {
-  static const std::vector<std::string> names = {"Characters", "Numbers", "Signs", "Function",
-                                                 "Special"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (const ShortcutKeyGroup& group : ShortcutKeyGroups()) made.emplace_back(group.name);
+    return made;
+  }();
   return names;
 }
 
@@ -83,9 +49,7 @@ const std::vector<Key>& KeyboardShortcutDialogModel::KeysOf(int group) {
 }
 
 std::string KeyboardShortcutDialogModel::KeyCode(int group, int key) {
-  const std::vector<Key>& keys = KeysOf(group);
-  if (key < 0 || key >= static_cast<int>(keys.size())) return std::string();
-  return keys[key].code;
+  return ShortcutKeyCode(group, key);
 }
 
 void KeyboardShortcutDialogModel::SelectGroup(int group) {
@@ -100,7 +64,7 @@ void KeyboardShortcutDialogModel::SelectKey(int key) {
 }
 
 void KeyboardShortcutDialogModel::Ok() const {
-  LastUsedShortcut& last = LastShortcut();
+  LastShortcut& last = LastUsedShortcut();
   last.ctrl = ctrl;
   last.shift = shift;
   last.alt = alt;

@@ -4,20 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace zv::setup {
+#include "setup_ui/LastShortcut.h"
 
-// The keyboard shortcut last chosen in the "Keyboard Shortcut" dialog, from which the Assign
-// window builds a shortcut binding. Process-wide; starts empty.
-// Threads: the user-interface thread only.
-struct LastUsedShortcut {
-  bool ctrl = false;
-  bool shift = false;
-  bool alt = false;
-  int group = 0;  // into KeyboardShortcutDialogModel::GroupNames()
-  int key = 0;    // into that group's keys
-  std::string title;
-};
-LastUsedShortcut& LastShortcut();
+namespace zv::setup {
 
 // The "Keyboard Shortcut" dialog: a title, the Ctrl, Shift and Alt boxes, a group of keys and a
 // key of that group.
@@ -30,7 +19,7 @@ class KeyboardShortcutDialogModel {
     std::string code;
   };
   // The longest title kept, in bytes (a character is never cut in two).
-  static constexpr std::size_t kMaxTitleBytes = 1023;
+  static constexpr std::size_t kMaxTitleBytes = LastShortcut::kMaxTitleBytes;
 
   // "Characters", "Numbers", "Signs", "Function", "Special".
   static const std::vector<std::string>& GroupNames();
@@ -56,7 +45,7 @@ class KeyboardShortcutDialogModel {
   std::string title;  // UTF-8
 
   // "OK": the boxes, the group and key, and the title (at most kMaxTitleBytes) become the
-  // last-used shortcut.
+  // last-used shortcut (LastUsedShortcut()).
   void Ok() const;
 
  private:

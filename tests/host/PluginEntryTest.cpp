@@ -168,7 +168,7 @@ TEST_F(PluginEntryTest, PluginSuiteAnswers) {
   EXPECT_EQ(has, 1);
   NewCalls();
   EXPECT_EQ(plugin->Disconnect(instance), 0);                   // never connected: nothing happens
-  EXPECT_EQ(plugin->ShowSettingsDialog(instance, nullptr), 0);  // the window is not built yet
+  EXPECT_EQ(plugin->ShowSettingsDialog(instance, nullptr), 0);  // no surface yet: no window
   EXPECT_TRUE(NewCalls().empty());
   HostString id{};
   EXPECT_EQ(plugin->GetPluginID(instance, &id), 0);

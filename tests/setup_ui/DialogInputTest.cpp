@@ -179,7 +179,7 @@ TEST(KeyboardShortcutDialog, OkStoresTheLastUsedShortcutWithTheTitleCut) {
   // 1022 bytes and a two-byte character: the character does not fit and goes whole.
   model.title = std::string(1022, 'a') + "\xC3\xA9";
   model.Ok();
-  const setup::LastUsedShortcut& last = setup::LastShortcut();
+  const setup::LastShortcut& last = setup::LastUsedShortcut();
   EXPECT_TRUE(last.ctrl);
   EXPECT_FALSE(last.shift);
   EXPECT_TRUE(last.alt);
@@ -189,7 +189,7 @@ TEST(KeyboardShortcutDialog, OkStoresTheLastUsedShortcutWithTheTitleCut) {
 
   model.title = "Play";
   model.Ok();
-  EXPECT_EQ(setup::LastShortcut().title, "Play");
+  EXPECT_EQ(setup::LastUsedShortcut().title, "Play");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "setup_ui/win/SetupModule.h"
 #include "setup_ui/win/SetupResources.h"
 #include "setup_ui/win/SetupWindowHandles.h"
-#include "setup_ui/win/ShortcutHandOver.h"
 
 namespace zv::setup::win {
 
@@ -41,8 +40,6 @@ void ShortcutDialog::OnCommand(int id, int code) {
     mModel.alt = Checked(IDC_ALT);
     mModel.title = ControlText(Handle(), IDC_SHORTCUT_TITLE);
     mModel.Ok();
-    const LastUsedShortcut& chosen = LastShortcut();
-    HandOverShortcut(chosen.ctrl, chosen.shift, chosen.alt, chosen.group, chosen.key, chosen.title);
     End(1);
   } else {
     ModalDialog::OnCommand(id, code);
