@@ -35,6 +35,12 @@ mkdir -p "$WINEPREFIX.lock.d"
     wineboot -i </dev/null >/dev/null 2>&1 9>&-
     wineserver -w </dev/null >/dev/null 2>&1 9>&-
   fi
+  # Wine links each user's Documents to the Unix home, which every prefix and every test running
+  # at the same time would then share: one test's log file ("Miravent.log" lives there) would be
+  # held open by another's plug-in. Each prefix gets a Documents folder of its own.
+  for documents in "$WINEPREFIX"/drive_c/users/*/Documents; do
+    if [ -L "$documents" ]; then rm -f "$documents" && mkdir -p "$documents"; fi
+  done
   if wineserver -p 60 </dev/null >/dev/null 2>&1 9>&-; then
     wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
     wine net start rpcss </dev/null >/dev/null 2>&1 9>&-
