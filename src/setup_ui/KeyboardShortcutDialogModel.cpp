@@ -2,6 +2,7 @@
 
 #include "setup_ui/LastShortcut.h"
 #include "setup_ui/ShortcutKeys.h"
+#include "support/TextConversion.h"
 
 namespace zv::setup {
 namespace {
@@ -19,15 +20,6 @@ const std::vector<std::vector<Key>>& Groups() {
     return made;
   }();
   return groups;
-}
-
-// The text cut to at most `limit` bytes, never inside a UTF-8 sequence.
-std::string CutUtf8(const std::string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  // Step back over continuation bytes to the start of the sequence that does not fit.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ void KeyboardShortcutDialogModel::Ok() const {
   last.alt = alt;
   last.group = mGroup;
   last.key = mKey;
-  last.title = CutUtf8(title, kMaxTitleBytes);
+  last.title = Utf8Prefix(title, kMaxTitleBytes);
 }
 
 }  // namespace zv::setup

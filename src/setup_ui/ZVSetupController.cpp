@@ -16,6 +16,7 @@
 #include "setup_ui/ShortcutKeys.h"
 #include "setup_ui/ZVSetupPrompts.h"
 #include "support/Log.h"
+#include "support/TextConversion.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ std::unique_lock<std::recursive_mutex> LockInput() {
 
 bool SameRecord(const ReceivedMessage& a, const ReceivedMessage& b) {
   return a.SameControl(b) && a.isButton == b.isButton && a.ccMode == b.ccMode;
-}
-
-// At most `bytes` bytes of UTF-8 text, never ending inside a character.
-std::string Utf8Prefix(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
 }
 
 // The action factory, with a number it cannot read counting as no action.
@@ -305,7 +298,7 @@ void ZVSetupController::ClearMessages() {
 // --- Assign window: functions -------------------------------------------------------------------
 
 void ZVSetupController::SetFilterText(const std::string& text) {
-  filterText = ZVPremiereFunction::Lowered(Utf8Prefix(text, kMaxFilterBytes));
+  filterText = ZVPremiereFunction::Lowered(zv::Utf8Prefix(text, kMaxFilterBytes));
   ListFunctions();
 }
 
@@ -399,7 +392,7 @@ CMIDIActionPtr ZVSetupController::CreateShortcut(const ReceivedMessage& record, 
   flags += last.alt ? 'O' : 'o';
   // The title ends the binding's line in the mapping file: a line break in it would cut the
   // line in two.
-  std::string title = Utf8Prefix(last.title, zv::setup::LastShortcut::kMaxTitleBytes);
+  std::string title = zv::Utf8Prefix(last.title, zv::setup::LastShortcut::kMaxTitleBytes);
   std::replace(title.begin(), title.end(), '\n', ' ');
   std::replace(title.begin(), title.end(), '\r', ' ');
   return Create(kActionShortcut, number, flags + key + " " + title, record.kind, mapper);

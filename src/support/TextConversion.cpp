@@ -88,4 +88,12 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 std::string ToValidUtf8(std::string_view text) { return Utf16ToUtf8(Utf8ToUtf16(text)); }
 
+std::string Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t end = maxBytes;
+  // Step back over continuation bytes to the start of the character that does not fit.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
+
 }  // namespace zv

@@ -14,5 +14,7 @@ std::u16string Utf8ToUtf16(std::string_view text, std::size_t maxUnits = std::u1
 std::string Utf16ToUtf8(std::u16string_view text);
 // The text with each malformed sequence replaced by U+FFFD, for receivers that take UTF-8 only.
 std::string ToValidUtf8(std::string_view text);
+// At most maxBytes bytes of the UTF-8 text, never ending inside a character.
+std::string Utf8Prefix(std::string_view text, std::size_t maxBytes);
 
 }  // namespace zv
